@@ -548,6 +548,21 @@ std::vector<Relationship*> DelayPropagation::DelaysEndingAt(const char* row, std
     return found;
 }
 
+std::vector<Relationship*> DelayPropagation::RelationshipsOnRows(const std::vector<const char*>& rows) {
+    DelayNetworkScope scope(*this);
+    std::vector<int> places;
+    for (const char* row : rows) m_delayNetwork->EachOnRow(row, [&](int p) { places.push_back(p); });
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    auto onRows = [&rows](const char* name) {
+        return std::any_of(rows.begin(), rows.end(), [name](const char* row) { return NamesEqual(row, name); });
+    };
+    std::vector<Relationship*> found;
+    for (int p : places)
+        if (Relationship* r = m_delayNetwork->ItemAt(p); onRows(r->startRow) || onRows(r->endRow)) found.push_back(r);
+    return found;
+}
+
 double DelayPropagation::PropagateDelayKeeping(Relationship* r, KeptEdgeTimes& kept, Relationship** offending) {
     KeptEdgeTimes* const outer = m_keep;
     struct KeepScope {

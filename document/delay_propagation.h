@@ -82,6 +82,10 @@ public:
     void KeepBeforeWrite(Waveform* w, Edge* e, ListHeader** changed, KeptEdgeTimes* kept);
     // The delays that end at transition of the row, in list order, from the delay index.
     std::vector<Relationship*> DelaysEndingAt(const char* row, std::int32_t transition);
+    // The relationships (of any kind) that start or end on one of the rows, each once, in list
+    // order, from the index.
+    std::vector<Relationship*> RelationshipsOnRows(const std::vector<const char*>& rows);
+    std::vector<Relationship*> RelationshipsOnRow(const char* row) { return RelationshipsOnRows({row}); }
     Relationship* NextUnpropagatedDelay();
     // With moves, a "WARNING:" line goes there for each edge a delay moved (its row, its time
     // before and after), so that an import says where the file's edges did not fit its delays.

@@ -202,8 +202,9 @@ bool EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
     auto onRow = [&rows](const char* name) {
         return std::any_of(rows.begin(), rows.end(), [name](const Waveform* row) { return NamesEqual(row->name, name); });
     };
-    for (const Relationship* r : SItems<Relationship>(m_doc.m_relationships))
-        if (onRow(r->startRow) || onRow(r->endRow)) drag.Modify(r);
+    std::vector<const char*> names;
+    for (const Waveform* row : rows) names.push_back(row->name);
+    for (const Relationship* r : m_doc.Delays().RelationshipsOnRows(names)) drag.Modify(r);
     for (const SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents))
         if (onRow(e->triggerRow) || onRow(e->secondRow)) drag.Modify(e);
     ListHeader* written = WrittenEdgeTimes(drag);

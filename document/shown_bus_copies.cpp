@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/commit.h"
+#include "document/delay_propagation.h"
 #include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
@@ -45,7 +46,10 @@ std::vector<ShownBusCopies::Reference> ShownBusCopies::ReferencesOf(const CTimin
             if (NamesEqual(w->name, name)) return w->name;
         return nullptr;
     };
-    for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+    std::vector<const char*> names;
+    for (const Waveform* w : rows) names.push_back(w->name);
+    // The delay index is a cache over the lists: reading it writes no record.
+    for (const Relationship* r : const_cast<CTimingDoc&>(doc).Delays().RelationshipsOnRows(names)) {
         if (const char* row = rowOf(r->startRow)) out.push_back({Reference::kStart, r->name, 0, r->startEdge, row});
         if (const char* row = rowOf(r->endRow)) out.push_back({Reference::kEnd, r->name, 0, r->endEdge, row});
     }
@@ -90,7 +94,7 @@ void ShownBusCopies::PutReferences(CTimingDoc& doc, const Bus& bus) {
         switch (ref.kind) {
             case Reference::kStart:
             case Reference::kEnd:
-                for (Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+                for (Relationship* r : doc.Delays().RelationshipsOnRow(name)) {
                     if (ref.name != r->name) continue;
                     commit.Modify(r);
                     if (ref.kind == Reference::kStart && NamesEqual(r->startRow, name)) r->startEdge = ref.number;

@@ -176,12 +176,8 @@ Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
     act->after.Reset();
     if (wasDelay) {
         ListHeader* changed = nullptr;
-        for (Relationship* other : SItems<Relationship>(doc.m_relationships)) {
-            if (other->relKind != kRelDelay || !NamesEqual(other->endRow, endRow.c_str()) || other->endEdge != endEdge)
-                continue;
-            doc.Delays().PropagateDelayFresh(other, 1, 1, nullptr, &changed, nullptr);
-            break;
-        }
+        const std::vector<Relationship*> ending = doc.Delays().DelaysEndingAt(endRow.c_str(), endEdge);
+        if (!ending.empty()) doc.Delays().PropagateDelayFresh(ending.front(), 1, 1, nullptr, &changed, nullptr);
         SettleAfterPropagation(doc, &changed, banded);
         act->after.TakeList(PayloadKind::kRowList, changed);
     }

@@ -170,7 +170,11 @@ bool PushBreaksADelay(CTimingDoc& doc, SListNode* n, std::int32_t k) {
         if (partly && NamesEqual(row, partly->name) && GetEdgeTime(partly, t) > from - kPushTolerance) return kMovesPartly;
         return kStays;
     };
-    for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+    // Only a delay with an end on one of those rows can have an end pushed.
+    std::vector<const char*> rows;
+    for (const Waveform* row : together) rows.push_back(row->name);
+    if (partly) rows.push_back(partly->name);
+    for (const Relationship* r : doc.Delays().RelationshipsOnRows(rows)) {
         if (r->relKind != kRelDelay || !r->valueExpr || !r->valueExpr[0]) continue;  // ties nothing
         const int start = end(r->startRow, r->startEdge), stop = end(r->endRow, r->endEdge);
         if (start != stop || start == kMovesPartly) return true;
@@ -181,11 +185,8 @@ bool PushBreaksADelay(CTimingDoc& doc, SListNode* n, std::int32_t k) {
 // Propagates the first delay (in list order) that ends on the row's transition from that end, as
 // a propagation of every delay takes it there; the rows it changes are copied into changed.
 void PropagateDelayEndingAt(CTimingDoc& doc, const Waveform* row, std::int32_t transition, ListHeader** changed) {
-    for (Relationship* r : SItems<Relationship>(doc.m_relationships)) {
-        if (r->relKind != kRelDelay || r->endEdge != transition || !NamesEqual(r->endRow, row->name)) continue;
-        doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, changed, nullptr);
-        return;
-    }
+    const std::vector<Relationship*> ending = doc.Delays().DelaysEndingAt(row->name, transition);
+    if (!ending.empty()) doc.Delays().PropagateDelayFresh(ending.front(), 1, 1, nullptr, changed, nullptr);
 }
 
 Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {

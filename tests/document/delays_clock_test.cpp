@@ -1,7 +1,5 @@
 // Delays at a clock's edges when the clock changes, and the checks of constraints, setups and
 // holds against their measured distance.
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -23,6 +21,7 @@
 #include "document/scripted_dialog_runner.h"
 #include "hand_written_edges.h"
 #include "platform/message_service.h"
+#include "tests/unique_temp.h"
 #include "timing_fixture.h"
 
 namespace {
@@ -211,9 +210,9 @@ namespace {
 class RowsOnClockEdges : public TimingTest {
 protected:
     RowsOnClockEdges() {
-        dir = std::filesystem::temp_directory_path() /
-              ("velmora_clock_rows_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Not named after the test: a parameterised test's name holds a '/', which would leave
+        // the folder above it behind.
+        dir = UniqueTempPath("clock-rows");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
