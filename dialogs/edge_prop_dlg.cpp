@@ -240,7 +240,7 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
     CTimingDoc& doc = *m_document;
     Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
     Edge* previous = FindEdgeByIndex(m_waveform, m_edgeIndex - 2);
-    if (!own || !previous) return true;
+    if (!own) return true;
     const double unit = ContentOf(doc).DisplayUnitFactor();
     // A time or bound left as shown stays where it is stored.
     const double shift = TimeKept() ? 0.0 : time * unit - GetEdgeTime(m_waveform, m_edgeIndex);
@@ -249,9 +249,17 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
     // Reverted however the check ends (an exception reverts it as the commit goes).
     Commit trial(doc);
     trial.Open();
-    ShiftTransition(trial, m_waveform, FindEdgeNodeByIndex(m_waveform, m_edgeIndex - 2), shift);
+    if (previous) {
+        ShiftTransition(trial, m_waveform, FindEdgeNodeByIndex(m_waveform, m_edgeIndex - 2), shift);
+    } else {
+        // The first record's edge is the row's start: the record shortens, and every transition
+        // after it moves (as the edit moves them).
+        trial.Modify(m_waveform, own);
+        own->duration -= shift;
+    }
     SetEdgeUncertainty(trial, m_waveform, own, earliest, latest);
-    for (Relationship* r : SItems<Relationship>(ContentOf(doc).m_relationships)) {
+    // The row's relationships, from the delay index, in list order.
+    for (Relationship* r : DelaysOf(doc).RelationshipsOnRow(m_waveform->name)) {
         if (r->relKind != kRelDelay) continue;  // only delays tie the edge
         const bool starts = SameName(r->startRow, m_waveform->name) && r->startEdge == m_edgeIndex - 1;
         const bool ends = SameName(r->endRow, m_waveform->name) && r->endEdge == m_edgeIndex - 1;

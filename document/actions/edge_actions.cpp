@@ -123,11 +123,17 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
         transition = (last ? last->index : 0) - 1;
     }
     ListHeader* changed = nullptr;
-    doc.Delays().PropagateDelaysAtEdge(w, transition, &changed, nullptr);
-    // The move (and the edge's band) may leave room for a delay that could not hold before, or
-    // give a delay starting there its band: every delay it reaches holds after the step wherever
-    // it can, as propagating them all again would have it.
-    doc.Delays().SettleDelaysAtTransitions({{w, transition}}, &changed);
+    if (e && !p) {
+        // The first record's edge is the row's start: the record shortens, and every transition
+        // after it moves, so the delays on any of them hold after the step.
+        doc.Delays().SettleDelaysOnRows({w}, &changed);
+    } else {
+        doc.Delays().PropagateDelaysAtEdge(w, transition, &changed, nullptr);
+        // The move (and the edge's band) may leave room for a delay that could not hold before,
+        // or give a delay starting there its band: every delay it reaches holds after the step
+        // wherever it can, as propagating them all again would have it.
+        doc.Delays().SettleDelaysAtTransitions({{w, transition}}, &changed);
+    }
     act->kept.TakeList(PayloadKind::kObjectList, changed);
     // The bit rows stay (with their own heights and fields) and follow the bus.
     doc.Buses().UpdateBusRows(n);

@@ -162,6 +162,18 @@ TEST_F(EdgeDialog, ATimeThatWouldSetAStuckCycleMovingIsRefused) {
     EXPECT_EQ(UndoText(), "(none)");
 }
 
+// The first record's edge is the row's start: a time typed for it moves every transition after
+// it, which frees the room of the same kind of stuck cycle; it is refused as well.
+TEST_F(EdgeDialog, AFirstRecordsTimeThatWouldSetAStuckCycleMovingIsRefused) {
+    AddSignal("other", {{kStateLow, 30}, {kStateHigh, 10}, {kStateLow, 20}});
+    AddDelay("D1", "sig", 1, "other", 1, "35");   // other's rise at 45, past its fall at 40
+    AddDelay("D2", "other", 1, "sig", 1, "-34");  // sig's rise at -4, before the row starts
+    EXPECT_EQ(Typed({{kTime, "9"}}, 0), std::vector<std::string>{"Cannot apply. Offending delay 'D1'"});
+    EXPECT_DOUBLE_EQ(At(sig, 1), 10);  // put back exactly
+    EXPECT_DOUBLE_EQ(At(sig, 3), 20);
+    EXPECT_EQ(UndoText(), "(none)");
+}
+
 // A Text label, which the edge's choices do not hold, shows as no choice and survives an OK that
 // changed something else; picking a choice replaces it.
 TEST_F(EdgeDialog, ALabelTheDialogCannotShowIsKeptUnlessAnotherIsPicked) {

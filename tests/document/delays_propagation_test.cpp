@@ -376,6 +376,36 @@ TEST_F(Delays, RoomAMoveOfTheSettleFreesIsTakenInTheSameStep) {
     }
 }
 
+// The first record's edge is the row's start: a time typed for it shortens the record, and every
+// transition after it moves. The delays starting and ending on any of them hold after the step,
+// its undo and its redo, so that propagating them all again moves nothing.
+TEST_F(Delays, AFirstRecordsTimeTypedSettlesTheDelaysOnTheWholeRow) {
+    AddDelay("Starts", "B", 1, "C", 1, "10");  // C's rise follows B's rise
+    AddDelay("Ends", "A", 1, "B", 3, "30");    // B's fall stays 30 after A's rise
+    ASSERT_TRUE(BrokenDelays().empty());
+    const std::vector<double> b0 = Durations(b), c0 = Durations(c);
+    auto settled = [&] {
+        EXPECT_TRUE(BrokenDelays().empty());
+        const std::vector<double> bNow = Durations(b), cNow = Durations(c);
+        WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+        EXPECT_EQ(Durations(b), bNow);
+        EXPECT_EQ(Durations(c), cNow);
+    };
+    Commit(doc)
+        .Stage(EditRequest(kActEditEdgeTime).TargetName("B").With(CopyEdge(FindEdgeByIndex(b, 0))).Numbers(5, -1))
+        .Push();
+    EXPECT_DOUBLE_EQ(At(b, 1), 15);
+    EXPECT_DOUBLE_EQ(At(c, 1), 25);
+    EXPECT_DOUBLE_EQ(At(b, 3), 40);
+    settled();
+    doc.History().Undo();
+    EXPECT_EQ(Durations(b), b0);
+    EXPECT_EQ(Durations(c), c0);
+    doc.History().Redo();
+    EXPECT_DOUBLE_EQ(At(c, 1), 25);
+    settled();
+}
+
 // Two delays in a cycle that cannot both hold, each stuck where its edges leave no room: a drag
 // that frees the room would set one moving the other for ever, so it is put back whole.
 TEST_F(Delays, ADragThatWouldSetAStuckCycleMovingIsPutBack) {
