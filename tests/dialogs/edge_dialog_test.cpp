@@ -151,28 +151,46 @@ TEST_F(EdgeDialog, ATimeADelayCannotFollowIsRefused) {
 }
 
 // Two delays in a cycle that cannot both hold, each stuck for room: a time that frees the room
-// would set one moving the other for ever, so it is refused, naming the delay left broken.
-TEST_F(EdgeDialog, ATimeThatWouldSetAStuckCycleMovingIsRefused) {
-    AddSignal("other", {{kStateLow, 30}, {kStateHigh, 40}});
-    AddDelay("D1", "other", 1, "sig", 3, "25");   // sig's fall at 55, past its rise at 40
-    AddDelay("D2", "sig", 3, "other", 1, "-21");  // other's rise at -1, before the row starts
-    EXPECT_EQ(Typed({{kTime, "65"}}, 6), std::vector<std::string>{"Cannot apply. Offending delay 'D1'"});
-    EXPECT_DOUBLE_EQ(At(sig, 5), 40);  // put back exactly
+// would set one moving the other for ever, so it is refused, naming the delay left broken, and
+// nothing moves. The first record's edge is the row's start: a time typed for it moves every
+// transition after it, which frees the room as well.
+class EdgeDialogStuckCycle;
+struct StuckCycle {
+    const char* what;
+    void (*build)(EdgeDialogStuckCycle&);  // the other row and the two delays
+    const char* typed;
+    int record;
+};
+void PrintTo(const StuckCycle& c, std::ostream* os) { *os << c.what; }
+
+class EdgeDialogStuckCycle : public EdgeDialog, public ::testing::WithParamInterface<StuckCycle> {
+public:
+    static void OnALaterRecord(EdgeDialogStuckCycle& t) {
+        t.AddSignal("other", {{kStateLow, 30}, {kStateHigh, 40}});
+        t.AddDelay("D1", "other", 1, "sig", 3, "25");   // sig's fall at 55, past its rise at 40
+        t.AddDelay("D2", "sig", 3, "other", 1, "-21");  // other's rise at -1, before the row starts
+    }
+    static void OnTheFirstRecord(EdgeDialogStuckCycle& t) {
+        t.AddSignal("other", {{kStateLow, 30}, {kStateHigh, 10}, {kStateLow, 20}});
+        t.AddDelay("D1", "sig", 1, "other", 1, "35");   // other's rise at 45, past its fall at 40
+        t.AddDelay("D2", "other", 1, "sig", 1, "-34");  // sig's rise at -4, before the row starts
+    }
+};
+
+TEST_P(EdgeDialogStuckCycle, ATimeThatWouldSetItMovingIsRefused) {
+    const StuckCycle& c = GetParam();
+    c.build(*this);
+    EXPECT_EQ(Typed({{kTime, c.typed}}, c.record), std::vector<std::string>{"Cannot apply. Offending delay 'D1'"});
+    EXPECT_DOUBLE_EQ(At(sig, 1), 10);  // put back exactly
     EXPECT_DOUBLE_EQ(At(sig, 3), 20);
+    EXPECT_DOUBLE_EQ(At(sig, 5), 40);
     EXPECT_EQ(UndoText(), "(none)");
 }
 
-// The first record's edge is the row's start: a time typed for it moves every transition after
-// it, which frees the room of the same kind of stuck cycle; it is refused as well.
-TEST_F(EdgeDialog, AFirstRecordsTimeThatWouldSetAStuckCycleMovingIsRefused) {
-    AddSignal("other", {{kStateLow, 30}, {kStateHigh, 10}, {kStateLow, 20}});
-    AddDelay("D1", "sig", 1, "other", 1, "35");   // other's rise at 45, past its fall at 40
-    AddDelay("D2", "other", 1, "sig", 1, "-34");  // sig's rise at -4, before the row starts
-    EXPECT_EQ(Typed({{kTime, "9"}}, 0), std::vector<std::string>{"Cannot apply. Offending delay 'D1'"});
-    EXPECT_DOUBLE_EQ(At(sig, 1), 10);  // put back exactly
-    EXPECT_DOUBLE_EQ(At(sig, 3), 20);
-    EXPECT_EQ(UndoText(), "(none)");
-}
+INSTANTIATE_TEST_SUITE_P(Cycles, EdgeDialogStuckCycle,
+                         ::testing::Values(StuckCycle{"a later record's time", EdgeDialogStuckCycle::OnALaterRecord, "65", 6},
+                                           StuckCycle{"the first record's time", EdgeDialogStuckCycle::OnTheFirstRecord,
+                                                      "9", 0}));
 
 // A Text label, which the edge's choices do not hold, shows as no choice and survives an OK that
 // changed something else; picking a choice replaces it.
