@@ -58,6 +58,14 @@ public:
     // changed, else the bus is built again from them. The bit rows keep their own heights,
     // labels and fields. Costs the rows stamped, not a walk of every row.
     void FollowChangedBuses(std::uint64_t stamp);
+    // The shown bus that row (a bit row or the bus) belongs to, as its list node, with the bit
+    // rows directly above it, top first; no node when row is in no shown bus. Found from the
+    // rows' places in the list, not by a walk of it.
+    struct ShownGroup {
+        SListNode* bus = nullptr;
+        std::vector<Waveform*> above;
+    };
+    ShownGroup ShownGroupOf(const Waveform* row);
     // What is told before a shown bus or its bit rows change; none to tell nothing.
     void Observe(BusRowsObserver* observer) { m_observer = observer; }
     BusRowsObserver* Observer() const { return m_observer; }

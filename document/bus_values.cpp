@@ -660,34 +660,37 @@ std::size_t BusRows::Places::PlaceOf(const void* item) const {
     return at == m_places.end() ? m_nodes.size() : at->second;
 }
 
+BusRows::ShownGroup BusRows::ShownGroupOf(const Waveform* row) {
+    ShownGroup g;
+    if (!row || (!row->bitRow && (row->kind != kKindBus || row->condensed))) return g;
+    const std::vector<SListNode*>& nodes = m_places.Of(m_content.m_waveforms);
+    std::size_t at = m_places.PlaceOf(row);
+    while (at < nodes.size() && IsWaveformKind(KindOf(nodes[at]->item)) &&
+           static_cast<Waveform*>(nodes[at]->item)->bitRow)
+        ++at;
+    if (at >= nodes.size()) return g;
+    auto* bus = IsWaveformKind(KindOf(nodes[at]->item)) ? static_cast<Waveform*>(nodes[at]->item) : nullptr;
+    if (!bus || bus->kind != kKindBus || bus->condensed) return g;
+    g.bus = nodes[at];
+    for (std::size_t k = at; k-- > 0;) {
+        auto* above = IsWaveformKind(KindOf(nodes[k]->item)) ? static_cast<Waveform*>(nodes[k]->item) : nullptr;
+        if (!above || !above->bitRow) break;
+        g.above.insert(g.above.begin(), above);
+    }
+    return g;
+}
+
 void BusRows::FollowChangedBuses(std::uint64_t stamp) {
     // The shown buses of the rows stamped since, each once, found by the rows' places in the list
     // rather than by a walk of it.
-    struct Group {
-        SListNode* bus;
-        std::vector<Waveform*> above;  // the bit rows directly above it, top first
-    };
-    std::vector<Group> groups;
+    std::vector<ShownGroup> groups;
     std::unordered_set<const void*> seen;
     for (Waveform* w : RowsChangedSince(m_content.m_waveforms, stamp)) {
-        if (!w->bitRow && (w->kind != kKindBus || w->condensed)) continue;
-        const std::vector<SListNode*>& nodes = m_places.Of(m_content.m_waveforms);
-        std::size_t at = m_places.PlaceOf(w);
-        while (at < nodes.size() && IsWaveformKind(KindOf(nodes[at]->item)) &&
-               static_cast<Waveform*>(nodes[at]->item)->bitRow)
-            ++at;
-        if (at >= nodes.size() || !seen.insert(nodes[at]->item).second) continue;
-        auto* bus = IsWaveformKind(KindOf(nodes[at]->item)) ? static_cast<Waveform*>(nodes[at]->item) : nullptr;
-        if (!bus || bus->kind != kKindBus || bus->condensed) continue;
-        Group& g = groups.emplace_back(Group{nodes[at], {}});
-        for (std::size_t k = at; k-- > 0;) {
-            auto* row = IsWaveformKind(KindOf(nodes[k]->item)) ? static_cast<Waveform*>(nodes[k]->item) : nullptr;
-            if (!row || !row->bitRow) break;
-            g.above.insert(g.above.begin(), row);
-        }
+        ShownGroup g = ShownGroupOf(w);
+        if (g.bus && seen.insert(g.bus->item).second) groups.push_back(std::move(g));
     }
     // Expanding or rebuilding one bus leaves the others' rows where they were.
-    for (Group& g : groups) {
+    for (ShownGroup& g : groups) {
         auto* bus = static_cast<Waveform*>(g.bus->item);
         if (BitRowsAgree(bus, g.above)) continue;
         // The side that changed is followed; a bus whose bit rows are not all there, or that

@@ -170,6 +170,16 @@ void ShownBusRecorder::BeforeAnyChange() {
 }
 
 void ShownBusRecorder::CopyBuses(const Waveform* row) {
+    if (row) {
+        const BusRows::ShownGroup g = m_doc.Buses().ShownGroupOf(row);
+        if (!g.bus || m_copied.count(static_cast<const Waveform*>(g.bus->item))) return;
+        std::vector<const Waveform*> group(g.above.begin(), g.above.end());
+        group.push_back(static_cast<const Waveform*>(g.bus->item));
+        if (!m_copies) m_copies = std::make_shared<ShownBusCopies>();
+        m_copies->Add(m_doc, group);
+        m_copied.insert(group.begin(), group.end());
+        return;
+    }
     std::vector<const Waveform*> group;  // the bit rows met since the last other row, then a bus
     for (const void* item : SItems<const void>(m_doc.m_waveforms)) {
         if (IsBitRow(item)) {

@@ -63,7 +63,7 @@ private:
 // Modify and by the bus rows), so that what is kept for the undo is what the step moves.
 class ShownBusRecorder : public BusRowsObserver {
 public:
-    explicit ShownBusRecorder(const CTimingDoc& doc) : m_doc(doc) {}
+    explicit ShownBusRecorder(CTimingDoc& doc) : m_doc(doc) {}
     void BeforeChange(const Waveform* row) override;
     void BeforeAnyChange() override;
     // The copies of the buses the step changed; none when it changed none.
@@ -74,11 +74,11 @@ public:
     }
 
 private:
-    // Walks the rows and copies each shown bus not copied yet; only the one row belongs to when
-    // row is given.
+    // Copies each shown bus not copied yet (a walk of the rows); only the one row belongs to when
+    // row is given (found from the rows' places).
     void CopyBuses(const Waveform* row);
 
-    const CTimingDoc& m_doc;
+    CTimingDoc& m_doc;
     std::shared_ptr<ShownBusCopies> m_copies;
     std::unordered_set<const Waveform*> m_copied;  // the rows of every bus copied
     bool m_all = false;
