@@ -239,7 +239,6 @@ bool CEdgePropDlg::TimeKept() const { return m_timeText == FormatInt(m_initialTi
 bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
     CTimingDoc& doc = *m_document;
     Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
-    Edge* previous = FindEdgeByIndex(m_waveform, m_edgeIndex - 2);
     if (!own) return true;
     const double unit = ContentOf(doc).DisplayUnitFactor();
     // A time or bound left as shown stays where it is stored.
@@ -249,14 +248,7 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
     // Reverted however the check ends (an exception reverts it as the commit goes).
     Commit trial(doc);
     trial.Open();
-    if (previous) {
-        ShiftTransition(trial, m_waveform, FindEdgeNodeByIndex(m_waveform, m_edgeIndex - 2), shift);
-    } else {
-        // The first record's edge is the row's start: the record shortens, and every transition
-        // after it moves (as the edit moves them).
-        trial.Modify(m_waveform, own);
-        own->duration -= shift;
-    }
+    ShiftEdgeTime(trial, m_waveform, FindEdgeNodeByIndex(m_waveform, m_edgeIndex), shift);
     SetEdgeUncertainty(trial, m_waveform, own, earliest, latest);
     // The row's relationships, from the delay index, in list order.
     for (Relationship* r : DelaysOf(doc).RelationshipsOnRow(m_waveform->name)) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "document/commit.h"
+#include "document/edge_timing.h"
 #include "document/object_copies.h"
 
 void ShiftTransition(Commit& commit, Waveform* row, SListNode* node, double delta) {
@@ -15,6 +16,17 @@ void ShiftTransition(Commit& commit, Waveform* row, SListNode* node, double delt
         commit.Modify(row, next);
         next->duration -= delta;
     }
+}
+
+void ShiftEdgeTime(Commit& commit, Waveform* row, SListNode* node, double delta) {
+    if (!node) return;
+    if (SListNode* previous = GetPreviousEdgeNode(row, node)) {
+        ShiftTransition(commit, row, previous, delta);
+        return;
+    }
+    auto* edge = static_cast<Edge*>(node->item);
+    commit.Modify(row, edge);
+    edge->duration -= delta;
 }
 
 void SetEdgeUncertainty(Commit& commit, Waveform* row, Edge* edge, double earliest, double latest) {

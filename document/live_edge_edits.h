@@ -13,6 +13,10 @@ class Commit;
 // lasts delta longer and the next one delta shorter (the trailing record has none after it to
 // give the time back).
 void ShiftTransition(Commit& commit, Waveform* row, SListNode* node, double delta);
+// Moves the time of the edge record in node (of row) by delta: the transition before it, or for
+// the row's first record, which starts the row, the record's own length (every transition after
+// it moves).
+void ShiftEdgeTime(Commit& commit, Waveform* row, SListNode* node, double delta);
 // Sets the earliest and latest uncertainty of an edge record of row (kUncertaintyUnset: the
 // row's default).
 void SetEdgeUncertainty(Commit& commit, Waveform* row, Edge* edge, double earliest, double latest);

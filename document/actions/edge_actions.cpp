@@ -5,6 +5,7 @@
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 #include "document/bus_rows.h"
+#include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_timing.h"
 #include "document/edge_timing.h"
@@ -80,10 +81,20 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     } else if (SLast(w->edges) && static_cast<Edge*>(SLast(w->edges)->item)->duration + act->t1 < 0.0) {
         return false;
     }
-    // The same time and the same record change nothing.
-    if (act->t1 == 0.0 && copy)
-        if (const Edge* live = FindEdgeByIndex(w, copy->index); live && StoredAlike(copy, live)) return false;
-    return true;
+    // The same time and the same record change nothing. Nor does a time the delays put back
+    // whole (a first record's, whose move reaches every transition after it): tried as a drag
+    // is, it leaves every record as it found it, and a drag left so records no step.
+    if (!copy) return true;
+    SListNode* en = FindEdgeNodeByIndex(w, copy->index);
+    if (!en || !StoredAlike(copy, static_cast<const Edge*>(en->item))) return true;
+    if (act->t1 == 0.0) return false;
+    Commit trial(doc);
+    trial.Open();
+    ShiftEdgeTime(trial, w, en, act->t1);
+    // A record the step would add, or a delay it would leave unsettled, is a change of its own.
+    const bool putBack = !doc.Delays().SettleDelaysInto(trial, w, copy->index - 1) && trial.LeftAsFound();
+    trial.Revert();
+    return !putBack;
 }
 
 Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {

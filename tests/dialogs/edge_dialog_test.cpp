@@ -150,6 +150,23 @@ TEST_F(EdgeDialog, ATimeADelayCannotFollowIsRefused) {
     EXPECT_EQ(UndoText(), "(none)");
 }
 
+// The first record's edge is the row's start: a time typed for it moves every transition after
+// it, and delays ending on each of them put them all back. That changes nothing, so it is no
+// step, as a drag left as found is none.
+TEST_F(EdgeDialog, AFirstRecordsTimeTheDelaysPutBackIsNoStep) {
+    AddSignal("other", {{kStateLow, 5}, {kStateHigh, 10}});
+    // other rises at 5: sig's transitions at 10, 20, 40 and its end at 70
+    AddDelay("D1", "other", 1, "sig", 1, "5");
+    AddDelay("D3", "other", 1, "sig", 3, "15");
+    AddDelay("D5", "other", 1, "sig", 5, "35");
+    AddDelay("D7", "other", 1, "sig", 7, "65");
+    EXPECT_TRUE(Typed({{kTime, "4"}}, 0).empty());
+    EXPECT_DOUBLE_EQ(At(sig, 1), 10);
+    EXPECT_DOUBLE_EQ(At(sig, 5), 40);
+    EXPECT_DOUBLE_EQ(At(sig, 7), 70);
+    EXPECT_EQ(UndoText(), "(none)");
+}
+
 // Two delays in a cycle that cannot both hold, each stuck for room: a time that frees the room
 // would set one moving the other for ever, so it is refused, naming the delay left broken, and
 // nothing moves. The first record's edge is the row's start: a time typed for it moves every
