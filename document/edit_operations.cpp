@@ -195,6 +195,11 @@ bool EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
         drag.Revert();
         return false;
     }
+    // The delays may have put every record back where the drag found it: no step either.
+    if (drag.LeftAsFound()) {
+        drag.Revert();
+        return false;
+    }
     // The views took the rows' new times as the drag went, so the moves no longer show against
     // what they keep: the relationships and sample events with an end on a row the drag wrote
     // are named, and the views lay out again the rows that host them.

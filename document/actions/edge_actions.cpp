@@ -81,13 +81,16 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     } else if (SLast(w->edges) && static_cast<Edge*>(SLast(w->edges)->item)->duration + act->t1 < 0.0) {
         return false;
     }
-    // The same time and the same record change nothing. Nor does a time the delays put back
-    // whole (a first record's, whose move reaches every transition after it): tried as a drag
-    // is, it leaves every record as it found it, and a drag left so records no step.
+    // The same time and the same record change nothing. Nor does a first record's time the
+    // delays put back whole (its move reaches every transition after it, and the step settles
+    // the row): tried as a drag is, it leaves every record as it found it, and a drag left so
+    // records no step. Another record's move is propagated from its transition alone, and is
+    // not tried first (the trial would cost as much as the step).
     if (!copy) return true;
     SListNode* en = FindEdgeNodeByIndex(w, copy->index);
     if (!en || !StoredAlike(copy, static_cast<const Edge*>(en->item))) return true;
     if (act->t1 == 0.0) return false;
+    if (GetPreviousEdgeNode(w, en)) return true;
     Commit trial(doc);
     trial.Open();
     ShiftEdgeTime(trial, w, en, act->t1);
