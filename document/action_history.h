@@ -149,6 +149,9 @@ struct EditAction {
     // The rows annotations followed before the step, of those the step leaves to follow others:
     // its undo ends by putting them back.
     std::shared_ptr<const NoteAnchors> noteAnchors;
+    // What hung on the bit rows a step took away while their bus stays (condensed, narrowed),
+    // placed for RestoreRowReferences (kObjectList): its undo puts it back.
+    Payload bitRowReferences;
     // The reference fields a rename of rows rewrote, for a kind whose undo writes back exactly
     // those (a reference that held the new name before stays as it was).
     std::shared_ptr<const RenamedFields> renamedReferences;

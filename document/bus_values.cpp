@@ -145,6 +145,13 @@ std::string BusBaseName(const char* busName) {
     return base;
 }
 
+std::string BitRowName(const char* busName, int bit) { return BusBaseName(busName) + "_" + std::to_string(bit); }
+
+bool ShowsBitRow(const Waveform* bus, int bit) {
+    return bus->kind == kKindBus && !bus->bitRow && !bus->condensed && IsBusBitRangeValid(bus) && bit >= bus->lsb &&
+           bit <= bus->msb;
+}
+
 int FormatValueInRadix(const DiagramContent& diagram, std::string& text, double* value, int radix, int bitWidth) {
     if (value) *value = 0.0;
     if (radix >= kRadixAscii) return 1;
@@ -234,7 +241,6 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
         freeAside();
         return;
     }
-    const std::string base = BusBaseName(bus->name);
     // 3. The rows lsb..msb, lsb topmost. A row that comes back keeps its settings; its records
     // are the bus's (durations, bands, texts and all), each with its bit's state: in place while
     // their durations line up, else copied afresh.
@@ -265,7 +271,7 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
             }
         }
         row->bitIndex = i;
-        CopyName(row->name, StringPrintf("%s_%d", base.c_str(), i).c_str());
+        CopyName(row->name, BitRowName(bus->name, i).c_str());
         if (!ListInsert(m_content.m_waveforms, busNode, kInsertBefore, row)) {
             FreeWaveformItem(row);
             throw -3;

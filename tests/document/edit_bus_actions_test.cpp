@@ -43,6 +43,7 @@ struct BusCase {
     std::function<void(BusActions&)> perform;
     // What the diagram holds besides the fixture before the step, as a file would.
     std::function<void(BusActions&)> prepare = nullptr;
+    bool prepareMovesBus = true;  // a step after a prepare moves the bus, unless told
 };
 
 // A delay from c's first transition to the bus's, as its insertion leaves the diagram, and a
@@ -89,6 +90,44 @@ void ClockDelayToBus(BusActions& t) {
 void MeasureFromBitRow(BusActions& t) {
     ListAppend(t.d.m_relationships, MakeRelationship("Measure2", kRelMeasure, "D_1", 2, "b", 1, nullptr));
     SecondBus(t);
+}
+
+// Something of every kind naming the bit rows, as a file may hold them: a measure, a sample
+// event, a flag, an annotation at a transition, a ruler's end, the measure-reference row; and a
+// delay from c to the bus itself.
+void ReferencesOnBitRows(BusActions& t) {
+    DelayToBus(t);
+    ListAppend(t.d.m_relationships, MakeRelationship("Measure2", kRelMeasure, "D_1", 3, "b", 1, nullptr));
+    SampleEvent* s = NewSampleEvent();
+    CopyName(s->name, "SampleEvent2");
+    CopyName(s->triggerRow, "D_2");
+    s->edge = 1;
+    CopyName(s->secondRow, "b");
+    s->time = 40 * kNs;
+    ListAppend(t.d.m_sampleEvents, s);
+    FlagEvent* f = NewFlagEvent();
+    CopyName(f->name, "Flag2");
+    CopyName(f->triggerRow, "D_3");
+    CopyName(f->hostRow, "D_0");
+    f->time = 10 * kNs;
+    ListAppend(t.d.m_flagEvents, f);
+    Annotation* a = NewAnnotation(t.d.m_annotations, MakeLogFont("Arial", 10));
+    SetHeapText(&a->text, "bit");
+    CopyName(a->rowName, "D_0");
+    a->edgeIndex = 1;
+    a->attachMode = 1;
+    a->snapTarget = 0;
+    ListAppend(t.d.m_annotations, a);
+    CopyName(t.ruler->endWaveform, "D_3");
+    CopyName(t.d.m_diagramSettings.markedWaveform, "D_1");
+    t.d.Layout().RecalcLayout(1);
+}
+
+// The bus edited through its properties: edit changes the copy the dialog hands over.
+void EditBus(BusActions& t, const std::function<void(Waveform*)>& edit) {
+    Waveform* edited = CopyWaveform(t.bus, 1);
+    edit(edited);
+    t.d.Edits().EditWaveform(edited, "D[3:0]", 0);
 }
 
 // Shown by its Undo text in test names and messages.
@@ -180,6 +219,25 @@ const BusCase kBusCases[] = {
          EXPECT_EQ(t.BitRow("D_1")->edges->count, 4) << "the bit rows take the bus's new record";
      },
      [](BusActions& t) { MeasureFromBitRow(t); }},
+    // The bus renamed, condensed or narrowed with something naming its bit rows: what names a bit
+    // row that stays follows its new name, what names one that goes is taken off with it, and
+    // undo gives back exactly what each field held.
+    {"Edit Signal 'D[3:0]'", [](BusActions& t) { EditBus(t, [](Waveform* w) { CopyName(w->name, "Q[3:0]"); }); },
+     [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Edit Signal 'D[3:0]'", [](BusActions& t) { EditBus(t, [](Waveform* w) { w->condensed = 1; }); },
+     [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Edit Signal 'D[3:0]'",
+     [](BusActions& t) {
+         EditBus(t, [](Waveform* w) {
+             CopyName(w->name, "DQ[1:0]");
+             w->msb = 1;
+         });
+     },
+     [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Search & Replace", [](BusActions& t) { t.d.Edits().ReplaceWaveformNames("D", "Q", 1, 0); },
+     [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Del signal 'D[3:0]'", [](BusActions& t) { t.d.Edits().DeleteWaveform("D[3:0]"); },
+     [](BusActions& t) { ReferencesOnBitRows(t); }, false},
     // A delay that moves the bus's first transition, from 10 ns to 18 ns.
     {"Insert Delay",
      [](BusActions& t) {
@@ -205,6 +263,45 @@ struct SavedBuses {
     std::map<std::string, std::int32_t> heights;  // bit row -> height
     std::vector<std::string> faults;
 };
+
+// Each reference of doc that names no row, or a transition its row does not have (as the
+// design file's reader counts them).
+std::vector<std::string> ReferencesNamingNothing(const CTimingDoc& doc) {
+    std::vector<std::string> out;
+    auto check = [&](const std::string& who, const char* row, std::int32_t transition = -1) {
+        if (!row[0]) return;
+        const SListNode* n = doc.FindWaveformNode(row);
+        if (!n) {
+            out.push_back(who + " names no row " + row);
+        } else if (IsWaveformKind(KindOf(n->item)) &&
+                   transition > 2 * ListCount(static_cast<const Waveform*>(n->item)->edges)) {
+            out.push_back(who + " names no transition " + std::to_string(transition) + " of " + row);
+        }
+    };
+    check("the measure-reference row", doc.m_diagramSettings.markedWaveform);
+    for (const Relationship* r : SItems<const Relationship>(doc.m_relationships)) {
+        check(r->name, r->startRow, r->startEdge);
+        check(r->name, r->endRow, r->endEdge);
+        if (r->fixedLane != kAutomaticLane) check(r->name, r->hostRow);
+    }
+    for (const SampleEvent* s : SItems<const SampleEvent>(doc.m_sampleEvents)) {
+        check(s->name, s->triggerRow, s->edge);
+        check(s->name, s->secondRow);
+    }
+    for (const FlagEvent* f : SItems<const FlagEvent>(doc.m_flagEvents)) {
+        check(f->name, f->triggerRow);
+        check(f->name, f->hostRow);
+    }
+    for (const Annotation* a : SItems<const Annotation>(doc.m_annotations))
+        if (a->attachMode != 0) check("annotation " + std::to_string(a->id), a->rowName, a->edgeIndex);
+    for (const void* item : SItems<const void>(doc.m_waveforms)) {
+        if (KindOf(item) != kKindCustomRuler) continue;
+        const auto* ruler = static_cast<const CustomRuler*>(item);
+        check(ruler->name, ruler->startWaveform);
+        check(ruler->name, ruler->endWaveform);
+    }
+    return out;
+}
 
 char BitOf(std::int32_t state) {
     return state == kStateHigh ? '1' : state == kStateLow ? '0' : state == kStateHighZ ? 'Z' : 'X';
@@ -274,8 +371,9 @@ TEST_P(BusActionTest, PerformUndoRedoUndo) {
     const double busMoved = t.At(t.bus, 1);
     c.perform(t);
     EXPECT_EQ(t.UndoText(), c.undoText);
-    if (c.prepare) EXPECT_NE(t.At(t.bus, 1), busMoved) << "the step moves the bus";
+    if (c.prepare && c.prepareMovesBus) EXPECT_NE(t.At(t.bus, 1), busMoved) << "the step moves the bus";
     const auto performed = t.Snapshot();
+    for (const std::string& fault : ReferencesNamingNothing(t.d)) ADD_FAILURE() << "after the step: " << fault;
     // The bus and its bit rows agree in the file; each bit row still there keeps its height.
     const SavedBuses now = ReadSavedBuses(performed);
     for (const std::string& fault : now.faults) ADD_FAILURE() << fault;
@@ -283,6 +381,7 @@ TEST_P(BusActionTest, PerformUndoRedoUndo) {
         if (was.heights.count(row)) EXPECT_EQ(height, was.heights.at(row)) << row;
     t.d.History().Undo();
     EXPECT_EQ(t.Snapshot(), before) << "undo did not restore the diagram";
+    for (const std::string& fault : ReferencesNamingNothing(t.d)) ADD_FAILURE() << "after undo: " << fault;
     t.d.History().Redo();
     EXPECT_EQ(t.Snapshot(), performed) << "redo did not repeat the action";
     t.d.History().Undo();
@@ -387,3 +486,35 @@ TEST_F(BusActions, ADelayFromABitRowFollowsTheBusMovingIt) {
         d.History().Undo();
     }
 }
+
+// The shipped example's bus shown, renamed, and the rename undone: the diagram reads as it did
+// before the rename, every relationship on the bus's name again.
+TEST_F(TimingTest, UndoOfAShownBusRenameGivesBackTheDiagramAsBefore) {
+    const std::string example = std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld";
+    ASSERT_TRUE(doc.Files().LoadDesign(example));
+    auto snapshot = [&] {
+        std::vector<std::uint8_t> bytes;
+        BinaryWriter out(bytes);
+        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
+                    doc.Files().DocumentLists());
+        return bytes;
+    };
+    auto edit = [&](const char* live, const std::function<void(Waveform*)>& change) {
+        Waveform* edited = CopyWaveform(static_cast<Waveform*>(doc.FindWaveformNode(live)->item), 1);
+        change(edited);
+        doc.Edits().EditWaveform(edited, live, 0);
+    };
+    edit("DATA[7:0]", [](Waveform* w) { w->condensed = 0; });
+    ASSERT_NE(doc.FindWaveformNode("DATA_7"), nullptr);
+    const auto shown = snapshot();
+    edit("DATA[7:0]", [](Waveform* w) { CopyName(w->name, "DAT[7:0]"); });
+    ASSERT_NE(doc.FindWaveformNode("DAT_0"), nullptr);
+    for (const char* name : {"tSU", "tH"}) {
+        const auto* r = static_cast<const Relationship*>(FindRelationshipByName(name, doc.m_relationships)->item);
+        EXPECT_TRUE(NamesEqual(r->startRow, "DAT[7:0]") || NamesEqual(r->endRow, "DAT[7:0]")) << name;
+    }
+    doc.History().Undo();
+    for (const std::string& fault : ReferencesNamingNothing(doc)) ADD_FAILURE() << fault;
+    EXPECT_TRUE(snapshot() == shown) << "the diagram is not as it was before the rename";
+}
+
