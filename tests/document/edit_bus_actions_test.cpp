@@ -22,6 +22,7 @@
 #include "document/edit_operations.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
+#include "platform/message_service.h"
 #include "tests/document/edit_fixture.h"
 
 namespace {
@@ -518,3 +519,71 @@ TEST_F(TimingTest, UndoOfAShownBusRenameGivesBackTheDiagramAsBefore) {
     EXPECT_TRUE(snapshot() == shown) << "the diagram is not as it was before the rename";
 }
 
+namespace {
+
+// Shown one-bit buses B0[0:0] .. B<n-1>[0:0], each rising from 0 to 1 at 10 + 2k ns, and a delay
+// of 2 from each one's bit row to the next bus's rise, as a file may hold them (all holding).
+class ChainedBuses : public TimingTest {
+public:
+    explicit ChainedBuses(int n = 10) {
+        for (int k = 0; k < n; ++k) {
+            const std::string name = "B" + std::to_string(k) + "[0:0]";
+            buses.push_back(AppendExpandedBus(doc, name.c_str(), 0,
+                                              {{kStateValid, 10.0 + 2 * k}, {kStateValid, 40}, {kStateInvalid, 30}}, 0));
+        }
+        for (int k = 0; k + 1 < n; ++k)
+            AddDelay(("D" + std::to_string(k)).c_str(), ("B" + std::to_string(k) + "_0").c_str(), 1,
+                     buses[k + 1]->name, 1, "2");
+        doc.Layout().RecalcLayout(1);
+    }
+    Waveform* Row(const std::string& name) { return static_cast<Waveform*>(doc.FindWaveformNode(name.c_str())->item); }
+    std::vector<std::uint8_t> Snapshot() const {
+        std::vector<std::uint8_t> bytes;
+        BinaryWriter out(bytes);
+        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
+                    doc.Files().DocumentLists());
+        return bytes;
+    }
+    void TestBody() override {}
+    using TimingTest::AddDelay;
+    CTimingDoc& d = doc;
+    std::vector<Waveform*> buses;
+};
+
+}  // namespace
+
+// The first bus moved: each delay moves the next bus, whose bit row moves the delay after it,
+// to the end of the chain, however long, in the one step.
+TEST(ChainedShownBuses, AMoveSettlesToTheEndOfTheChain) {
+    ChainedBuses t;
+    ASSERT_TRUE(t.BrokenDelays().empty());
+    const auto before = t.Snapshot();
+    t.d.Edits().EditEdge(t.buses[0], 0, 12);
+    for (int k = 0; k < 10; ++k) {
+        const std::string bus = "B" + std::to_string(k) + "[0:0]", bit = "B" + std::to_string(k) + "_0";
+        EXPECT_DOUBLE_EQ(t.At(t.Row(bus), 1), 12.0 + 2 * k) << bus;
+        EXPECT_DOUBLE_EQ(t.At(t.Row(bit), 1), 12.0 + 2 * k) << bit;
+    }
+    EXPECT_TRUE(t.BrokenDelays().empty());
+    const SavedBuses saved = ReadSavedBuses(t.Snapshot());
+    for (const std::string& fault : saved.faults) ADD_FAILURE() << fault;
+    t.d.History().Undo();
+    EXPECT_TRUE(t.Snapshot() == before) << "undo did not give the chain back";
+}
+
+// Two buses whose delays run from each one's bit row to the other bus cannot both hold once one
+// moves: the move is refused with a message, and the diagram stays as it was with no step.
+TEST(ChainedShownBuses, ACycleThatCannotHoldRefusesTheMove) {
+    ChainedBuses t(2);
+    // B1's rise at 12 says B0's rises at 11, where B0's rise at 11 would move B1's to 13 ...
+    t.AddDelay("Back", "B1_0", 1, "B0[0:0]", 1, "-1");
+    const auto broken = t.Snapshot();
+    const std::string undoText = t.d.History().UndoDescription() ? t.d.History().UndoDescription() : "";
+    ScopedMessageCapture messages;
+    t.d.Edits().EditEdge(t.buses[0], 0, 14);
+    EXPECT_TRUE(t.Snapshot() == broken) << "the refused move left the diagram changed";
+    EXPECT_EQ(t.d.History().UndoDescription() ? t.d.History().UndoDescription() : "", undoText);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    for (const char* bus : {"B0[0:0]", "B1[0:0]"})
+        EXPECT_NE(messages.Texts()[0].find(bus), std::string::npos) << messages.Texts()[0];
+}
