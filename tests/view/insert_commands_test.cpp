@@ -299,6 +299,35 @@ TEST_F(ToolTest, SampleEventAnnotationAndTimeBreak) {
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
 }
 
+// The far end of a sample event or a flag is never a bus's bit row, which shows its bus's bits
+// only: the release there is refused with the reason, and the tool waits for another end.
+TEST_F(ToolTest, AnEventEndOnABitRowIsRefused) {
+    AppendExpandedBus(doc, "D[1:0]", 1, {{kStateValid, 120}, {kStateValid, 200}, {kStateInvalid, 300}}, 1);
+    Make();
+    const void* bit = Row("D_0");
+    const void* bus = Row("D[1:0]");
+    const struct {
+        int command;
+        const void* first;  // the first end: a's fall at 100, or the bus's change at 120
+        double at;
+        ToolMode waiting;
+    } tools[] = {
+        {tool_cmd::kInsertSampleEvent, nullptr, 100, ToolSampleEventEnd},
+        {tool_cmd::kInsertFlagEvent, bus, 120, ToolFlagEventEnd},
+    };
+    for (const auto& tool : tools) {
+        ui->OnCommand(tool.command);
+        Click(tool.at, Mid(tool.first ? tool.first : a));
+        ASSERT_EQ(ui->Mode(), tool.waiting);
+        Click(160, Mid(bit));
+        EXPECT_EQ(ui->Mode(), tool.waiting) << "the tool no longer waits for an end";
+        EXPECT_NE(ui->StatusText().find("D_0"), std::string::npos) << ui->StatusText();
+        EXPECT_TRUE(runner.calls.empty()) << "a dialog opened for an end on a bit row";
+        EXPECT_EQ(UndoText(), "(none)");
+        ui->SetTool(ToolPointer);
+    }
+}
+
 // The tools that pick anchors do so over the diagram only: the name column's border and the time
 // scale's two markers are dragged in them as with the pointer, which ends the tool.
 TEST_F(ToolTest, TheBorderAndTheTimeMarkersAreDraggedInEveryAnchorTool) {

@@ -361,7 +361,7 @@ void InsertionTool::PlaceFlagEvent(double anchorTime) {
     Waveform* first = RowNamed(m_ctx.content, m_firstRow.c_str());
     int rowY = 0;
     void* row = RowAtLogicalY(m_ctx.view, -RoundHalf(m_ctx.mouse.depth), &rowY);
-    if (!first || !row) return;
+    if (!first || !row || m_ctx.RefuseEventEndOnBitRow(row)) return;
     const int height = GetDefaultWaveformHeight();
     const bool shown = m_ctx.transform.HiddenShown();
     const ListHeader* rows = m_ctx.content.m_waveforms;

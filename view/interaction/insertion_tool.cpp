@@ -20,7 +20,7 @@ bool InsertionTool::Release(MouseFlags flags) {
             return true;
         }
         case ToolSampleEventEnd:
-            if (onRow && hover.Wave()) PlaceSampleEvent(r.t);
+            if (onRow && hover.Wave() && !m_ctx.RefuseEventEndOnBitRow(hover.Wave())) PlaceSampleEvent(r.t);
             return true;
         case ToolFlagEventEnd: PlaceFlagEvent(m_anchor.t); return true;
         case ToolDrawingEnd: CreateDrawing(m_band.FreeEnd(r, flags, nullptr)); return true;

@@ -74,14 +74,37 @@ void ToolContext::ShowRefusal(const char* reason, const void* row) {
     ShowStatus(reason);
 }
 
-bool ToolContext::RefuseBitRowName(const void* row) {
-    if (!row || !IsWaveformKind(KindOf(row)) || !static_cast<const Waveform*>(row)->bitRow) return false;
+namespace {
+
+// The bit row of row, when it is one, with the name of its bus.
+const Waveform* BitRowOf(const DiagramContent& content, const void* row, const char** busName) {
+    if (!row || !IsWaveformKind(KindOf(row)) || !static_cast<const Waveform*>(row)->bitRow) return nullptr;
     const auto* bit = static_cast<const Waveform*>(row);
     SListNode* own = content.FindWaveformNode(bit->name);
     SListNode* bus = own ? FindOwnerBusNode(own) : nullptr;
-    const char* busName = bus && KindOf(bus->item) == kKindBus ? static_cast<const Waveform*>(bus->item)->name : "";
+    *busName = bus && KindOf(bus->item) == kKindBus ? static_cast<const Waveform*>(bus->item)->name : "";
+    return bit;
+}
+
+}  // namespace
+
+bool ToolContext::RefuseBitRowName(const void* row) {
+    const char* busName = "";
+    const Waveform* bit = BitRowOf(content, row, &busName);
+    if (!bit) return false;
     ShowRefusal(StringPrintf("%s is bit %d of bus %s: its name has no properties, menu or move; use the bus's name",
                              bit->name, bit->bitIndex, busName)
+                    .c_str(),
+                row);
+    return true;
+}
+
+bool ToolContext::RefuseEventEndOnBitRow(const void* row) {
+    const char* busName = "";
+    const Waveform* bit = BitRowOf(content, row, &busName);
+    if (!bit) return false;
+    ShowRefusal(StringPrintf("%s is bit %d of bus %s: an event ends on the bus, not on its bit rows", bit->name,
+                             bit->bitIndex, busName)
                     .c_str(),
                 row);
     return true;

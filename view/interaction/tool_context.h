@@ -73,6 +73,9 @@ public:
     // A bit row's name stands for no row of its own (it has no properties, menu, move or rename:
     // its bus's name has them): true for such a row, and the status says so.
     bool RefuseBitRowName(const void* row);
+    // A sample event or a flag ends on a row of its own, never on a bit row, which only shows its
+    // bus's bits: true for such a row, and the status says so.
+    bool RefuseEventEndOnBitRow(const void* row);
     // The status of the hovered item, or the refusal while the mouse stays on its row.
     void ShowHint();
     void ToggleShapes(const std::vector<FeedbackShape>& shapes);
