@@ -465,6 +465,45 @@ TEST_F(TdmlCommands, ImportCutsTextsToWhatTheDesignFileHoldsAndLogsIt) {
     EXPECT_STREQ(re->ValueExpr(), e->ValueExpr());
 }
 
+// A bus name too long for the design file's field is cut before its range, which stays at its
+// end; two such names alike up to the cut stay two names, and what names the bus by its name in
+// the file names it as cut.
+TEST_F(TdmlCommands, ImportKeepsABusRangeAtTheEndOfANameCutToFit) {
+    const std::string base(90, 'B');
+    const std::string names[] = {base + "x[7:0]", base + "y[7:0]"};
+    const std::string file = Path("long_bus.tdml");
+    std::ofstream out(file);
+    out << "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\"><sources>";
+    for (int i = 0; i < 2; ++i)
+        out << "<connection id=\"c" << i << "\"><conn.mnemonic>" << names[i] << "</conn.mnemonic></connection>";
+    out << "</sources>";
+    for (int i = 0; i < 2; ++i)
+        out << "<signal id=\"s" << i << "\"><conn.ptr conn.id=\"c" << i
+            << "\"/><width><msb><number id=\"m" << i << "\">7</number></msb><lsb><number id=\"l" << i
+            << "\">0</number></lsb></width><waveform><e id=\"a" << i << "\" s=\"X\" te=\"0\"/><e id=\"b" << i
+            << "\" s=\"V\" te=\"10000\"/><e id=\"c" << i << "\" s=\"X\" te=\"20000\"/></waveform></signal>";
+    out << "<annotation x.offset=\"0\" y.offset=\"0\" font.ptr=\"f1\"><code.listing><line>note</line>"
+           "</code.listing><user.defined><key>TieRow</key><user.value>"
+        << names[1]
+        << "</user.value></user.defined><user.defined><key>TieEdge</key><user.value>1</user.value></user.defined>"
+           "</annotation><font.list><font id=\"f1\" face.name=\"Arial\" point.size=\"10\" color=\"000000\"/>"
+           "</font.list></timing.diagram>\n";
+    out.close();
+    CTimingDoc doc;
+    ASSERT_TRUE(doc.Files().ImportTdml(file));
+    std::vector<std::string> rows;
+    for (const Waveform* w : SItems<const Waveform>(doc.m_waveforms)) rows.emplace_back(w->name);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const std::string& row : rows) {
+        EXPECT_LE(row.size(), kNameSize - 1) << row;
+        EXPECT_EQ(row.substr(0, 10), base.substr(0, 10)) << row;
+        EXPECT_EQ(row.substr(row.size() - 5), "[7:0]") << row;
+    }
+    EXPECT_NE(rows[0], rows[1]);
+    const auto* note = static_cast<const Annotation*>(SFirst(doc.m_annotations)->item);
+    EXPECT_EQ(std::string(note->rowName), rows[1]) << "the annotation no longer names its bus";
+}
+
 TEST_F(TdmlCommands, ImportOfAMissingFileIsReported) {
     CTimingDoc doc;
     EXPECT_FALSE(doc.Files().ImportTdml(Path("nothing.tdml")));
