@@ -1017,6 +1017,39 @@ TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {
     EXPECT_DOUBLE_EQ(event()->time, 100 * kNs);
 }
 
+// A bit row only shows its bus's bits: a sample event or an arrow dropped where its lane would be
+// a bit row's stays where it was, and the status says why.
+TEST_F(DragTest, NothingIsDroppedOnTheLanesOfABitRow) {
+    AddSampleEvent(0);
+    AppendExpandedBus(doc, "D[1:0]", 1, {{kStateValid, 120}, {kStateValid, 200}, {kStateInvalid, 300}}, 1);
+    Make();
+    auto* sample = static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item);
+    ArrowGeometry arrow;
+    ASSERT_TRUE(ViewPaintedGeometry(view->Caches()).PaintedArrow(delay, &arrow));
+    const double arrowAt = (arrow.leftTime + arrow.span / 2) / kNs;
+    const struct {
+        const char* name;
+        double t, depth;
+        ToolMode drag;
+    } drops[] = {
+        {"the sample event", 100, view->Caches().Places().Of(sample).depth, ToolDragSampleEvent},
+        {"the delay", arrowAt, arrow.laneDepth, ToolDragRelationship},
+    };
+    // Dropped on b's band, the lane is the first under b, which belongs to the bit row D_0.
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.name);
+        Paint();
+        Down(drop.t, drop.depth);
+        Move(drop.t + 50, Mid(b), {true});
+        EXPECT_EQ(ui->Mode(), drop.drag);
+        Up(drop.t + 50, Mid(b));
+        EXPECT_EQ(UndoText(), "(none)");
+        EXPECT_NE(ui->StatusText().find("D_0"), std::string::npos) << ui->StatusText();
+    }
+    EXPECT_STREQ(sample->hostRow, "");
+    EXPECT_STREQ(delay->hostRow, "b");
+}
+
 // The stem and the sampling window below a sample event's marker grab it too; while dragged a
 // frame shows where it goes, and it keeps its lane when moved along it.
 TEST_F(DragTest, ASampleEventIsGrabbedByItsStemAndWindowWithAFrameFollowing) {

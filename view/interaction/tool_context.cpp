@@ -3,6 +3,7 @@
 #include "document/diagram_content.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
+#include "document/relationship_layout.h"
 #include "platform/number_format.h"
 
 namespace view {
@@ -107,6 +108,21 @@ bool ToolContext::RefuseEventEndOnBitRow(const void* row) {
                              bit->bitIndex, busName)
                     .c_str(),
                 row);
+    return true;
+}
+
+bool ToolContext::RefuseDropOnBitRow(double depth) {
+    std::int32_t lane = 0;
+    char host[kNameSize] = "";
+    LayoutOf(doc).GetRowAndLaneAtY(edits.SnapVerticalPosition(RoundHalf(depth)), &lane, host);
+    const char* busName = "";
+    const void* row = host[0] ? content.FindWaveformNode(host) : nullptr;
+    const Waveform* bit = BitRowOf(content, row ? static_cast<const SListNode*>(row)->item : nullptr, &busName);
+    if (!bit) return false;
+    ShowRefusal(StringPrintf("%s is bit %d of bus %s: nothing is placed on its lanes; use the bus", bit->name,
+                             bit->bitIndex, busName)
+                    .c_str(),
+                bit);
     return true;
 }
 

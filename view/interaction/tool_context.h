@@ -76,6 +76,9 @@ public:
     // A sample event or a flag ends on a row of its own, never on a bit row, which only shows its
     // bus's bits: true for such a row, and the status says so.
     bool RefuseEventEndOnBitRow(const void* row);
+    // An arrow or a sample event dropped at depth (positive) keeps to lanes of rows of their own,
+    // never a bit row's: true when the depth falls on one, and the status says so.
+    bool RefuseDropOnBitRow(double depth);
     // The status of the hovered item, or the refusal while the mouse stays on its row.
     void ShowHint();
     void ToggleShapes(const std::vector<FeedbackShape>& shapes);
