@@ -221,7 +221,8 @@ void GiveAnchorsToFirstRow(ListHeader* removed, ListHeader* anchors) {
 
 // One name after another, each row's references taken when it goes: for rows that something in
 // the row list itself hangs on (custom rulers, clock grid lines, derived clocks marked to go).
-void RemoveNamedObjectsInTurn(CTimingDoc& doc, const std::vector<const char*>& names, ListHeader* removed) {
+void RemoveNamedObjectsInTurn(CTimingDoc& doc, const std::vector<const char*>& names, ListHeader* removed,
+                              const std::unordered_map<const void*, std::vector<std::string>>& bitRowsOf) {
     for (const char* name : names) {
         auto* entry = static_cast<RemovedObjectEntry*>(std::calloc(1, sizeof(RemovedObjectEntry)));
         if (!entry) break;
@@ -230,7 +231,11 @@ void RemoveNamedObjectsInTurn(CTimingDoc& doc, const std::vector<const char*>& n
             // What hangs on the row is taken while the row still stands: a ruler right below it
             // comes back after it, and the row comes back above the first item that followed it
             // and stays.
-            if (IsWaveformKind(KindOf(row))) entry->dependants = doc.References().RemoveRowReferences(GetObjectNamePtr(row));
+            if (IsWaveformKind(KindOf(row))) {
+                const auto bits = bitRowsOf.find(row);
+                entry->dependants = doc.References().RemoveRowReferences(
+                    GetObjectNamePtr(row), bits != bitRowsOf.end() ? bits->second : std::vector<std::string>());
+            }
             entry->name = node->next ? CopyHeapText(GetObjectNamePtr(static_cast<const void*>(node->next->item)))
                                      : nullptr;
             ListRemove(doc.m_waveforms, node, nullptr);
@@ -322,8 +327,12 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     // Given to the first row that goes, as the rows stand now.
     std::unique_ptr<ListHeader, std::int32_t (*)(ListHeader*)> anchors(m_doc.References().KeepAnchors(order),
                                                                        FreeObjectList);
-    // The bit rows of the buses that stay come back unchanged; a removed bus's go.
+    // The bit rows of the buses that stay come back unchanged; a removed bus's go, and what
+    // names them with it.
     BusRows::BitRowsAside bitRows = m_doc.Buses().TakeBitRowsAside();
+    std::unordered_map<const void*, std::vector<std::string>> bitRowsOf;
+    for (const auto& [bus, rows] : bitRows)
+        for (const Waveform* row : rows) bitRowsOf[bus].emplace_back(row->name);
     // Each name's row found in one pass: the first of its name that an earlier name did not take.
     std::unordered_map<std::string, std::vector<SListNode*>> nodesByName;
     for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next)
@@ -343,8 +352,19 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
             annotationTurn.emplace(id, i);
         }
     }
-    if (!m_doc.References().RowsDetachAtOnce(rowTurns)) {
-        RemoveNamedObjectsInTurn(m_doc, order, removed);
+    // The bit rows of each bus taken go in its turn.
+    std::vector<std::pair<std::size_t, std::string>> bitTurns;
+    std::vector<const char*> named = rowTurns;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto bits = rowTurns[i] ? bitRowsOf.find(rowNodes[i]->item) : bitRowsOf.end();
+        if (bits == bitRowsOf.end()) continue;
+        for (const std::string& bit : bits->second) {
+            bitTurns.emplace_back(i, bit);
+            named.push_back(bit.c_str());
+        }
+    }
+    if (!m_doc.References().RowsDetachAtOnce(named)) {
+        RemoveNamedObjectsInTurn(m_doc, order, removed, bitRowsOf);
         m_doc.Buses().PutBitRowsBack(bitRows);
         GiveAnchorsToFirstRow(removed, anchors.release());
         return removed;
@@ -366,7 +386,7 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     }
     // The references of every row at once, after the rows went (as one row's would). An
     // annotation that a row took before the annotation's own turn is that row's.
-    std::vector<ListHeader*> dependants = m_doc.References().RemoveRowsReferences(rowTurns, annotationTurn);
+    std::vector<ListHeader*> dependants = m_doc.References().RemoveRowsReferences(rowTurns, annotationTurn, bitTurns);
     for (std::size_t i = 0; i < order.size(); ++i) {
         RemovedObjectEntry* entry = entries[i];
         if (!entry) {

@@ -536,12 +536,14 @@ bool RowReferences::RowsDetachAtOnce(const std::vector<const char*>& turns) cons
 }
 
 std::vector<ListHeader*> RowReferences::RemoveRowsReferences(
-    const std::vector<const char*>& turns, const std::unordered_map<std::int32_t, std::size_t>& annotationTurn) {
+    const std::vector<const char*>& turns, const std::unordered_map<std::int32_t, std::size_t>& annotationTurn,
+    const std::vector<std::pair<std::size_t, std::string>>& alsoRows) {
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     // Each row's first turn: an object naming rows of several turns goes with the first.
     std::unordered_map<std::string, std::size_t> turnOf;
     for (std::size_t i = 0; i < turns.size(); ++i)
         if (turns[i]) turnOf.emplace(FoldedName(turns[i]), i);
+    for (const auto& [i, row] : alsoRows) turnOf.emplace(FoldedName(row), i);
     auto turn = [&](const char* name) {
         if (!name || !name[0]) return kNone;
         const auto at = turnOf.find(FoldedName(name));
@@ -603,6 +605,8 @@ std::vector<ListHeader*> RowReferences::RemoveRowsReferences(
         return std::min(turn(f->triggerRow), turn(f->hostRow));
     });
     std::vector<ListHeader*> lists(turns.size(), nullptr);
+    // The marked row one of a turn's further rows is goes with that turn.
+    for (const auto& [turn, row] : alsoRows) Unmark(row.c_str(), &lists[turn]);
     bool any = false;
     for (std::size_t i = 0; i < turns.size(); ++i) {
         if (!turns[i]) continue;

@@ -73,9 +73,11 @@ public:
     // taken out at turn i (none for a turn that takes no row); entry i of the result is what
     // RemoveRowReferences gives for that row when the rows before it are gone already. An
     // annotation that a later turn takes itself (annotationTurn: its id to its turn) is a row's
-    // only before that turn. Laid out once. Only where RowsDetachAtOnce holds.
+    // only before that turn. alsoRows: rows that go in a turn besides its own (a bus's bit
+    // rows). Laid out once. Only where RowsDetachAtOnce holds (of every row taken).
     std::vector<ListHeader*> RemoveRowsReferences(const std::vector<const char*>& turns,
-                                                  const std::unordered_map<std::int32_t, std::size_t>& annotationTurn);
+                                                  const std::unordered_map<std::int32_t, std::size_t>& annotationTurn,
+                                                  const std::vector<std::pair<std::size_t, std::string>>& alsoRows = {});
     // No row is marked for deletion and no custom ruler or clock grid line names any of the rows:
     // nothing in the row list itself hangs on them.
     bool RowsDetachAtOnce(const std::vector<const char*>& turns) const;

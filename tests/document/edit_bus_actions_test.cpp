@@ -95,8 +95,8 @@ void MeasureFromBitRow(BusActions& t) {
 
 // Something of every kind naming the bit rows, as a file may hold them: a measure, a sample
 // event, a flag, an annotation at a transition, a ruler's end, the measure-reference row; and a
-// delay from c to the bus itself.
-void ReferencesOnBitRows(BusActions& t) {
+// delay from c to the bus itself. Without the ruler, nothing in the row list names a bit row.
+void ReferencesOnBitRows(BusActions& t, bool ruler = true) {
     DelayToBus(t);
     ListAppend(t.d.m_relationships, MakeRelationship("Measure2", kRelMeasure, "D_1", 3, "b", 1, nullptr));
     SampleEvent* s = NewSampleEvent();
@@ -119,7 +119,7 @@ void ReferencesOnBitRows(BusActions& t) {
     a->attachMode = 1;
     a->snapTarget = 0;
     ListAppend(t.d.m_annotations, a);
-    CopyName(t.ruler->endWaveform, "D_3");
+    if (ruler) CopyName(t.ruler->endWaveform, "D_3");
     CopyName(t.d.m_diagramSettings.markedWaveform, "D_1");
     t.d.Layout().RecalcLayout(1);
 }
@@ -129,6 +129,14 @@ void EditBus(BusActions& t, const std::function<void(Waveform*)>& edit) {
     Waveform* edited = CopyWaveform(t.bus, 1);
     edit(edited);
     t.d.Edits().EditWaveform(edited, "D[3:0]", 0);
+}
+
+// The bus and c selected and deleted together.
+void DeleteBusAndC(BusActions& t) {
+    ListHeader* selection = ListCreate();
+    ListAppend(selection, t.bus);
+    ListAppend(selection, t.c);
+    t.d.Edits().DeleteSelection(&selection);
 }
 
 // Shown by its Undo text in test names and messages.
@@ -239,6 +247,9 @@ const BusCase kBusCases[] = {
      [](BusActions& t) { ReferencesOnBitRows(t); }, false},
     {"Del signal 'D[3:0]'", [](BusActions& t) { t.d.Edits().DeleteWaveform("D[3:0]"); },
      [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Del Waveforms", [](BusActions& t) { DeleteBusAndC(t); }, [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Del Waveforms", [](BusActions& t) { DeleteBusAndC(t); }, [](BusActions& t) { ReferencesOnBitRows(t, false); },
+     false},
     // A delay that moves the bus's first transition, from 10 ns to 18 ns.
     {"Insert Delay",
      [](BusActions& t) {
