@@ -223,12 +223,13 @@ Outcome UndoDelRuler(CTimingDoc& doc, EditAction* act) {
 // written the records its delays moved as they were (EdgeTimesWritten); c 1 when a bus or a bit
 // row moved with them ----
 
-// Tells what went with the bit rows a bus no longer shows, which Undo puts back.
-void TellBitRowReferencesTaken(const char* bus, const ListHeader* hung) {
+// What went with the bit rows a bus no longer shows, which Undo puts back: shown by the step,
+// taken back by its undo.
+std::string BitRowReferencesNotice(const char* bus, const ListHeader* hung) {
     std::string taken;
     for (const std::string& name : RowReferences::DetachedNames(hung)) taken += (taken.empty() ? "" : ", ") + name;
-    App().ShowStatusNotice(StringPrintf("Bit rows of %s no longer shown: taken off with them: %s (Undo puts them back)",
-                                        bus, taken.c_str()));
+    return StringPrintf("Bit rows of %s no longer shown: taken off with them: %s (Undo puts them back)", bus,
+                        taken.c_str());
 }
 
 // Grid lines that cross the other rows.
@@ -349,7 +350,7 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
         // What goes is taken first, under the names it held, which undo gives it back with.
         ListHeader* hung = doc.References().RemoveBitRowReferences(gone);
         act->bitRowReferences.TakeList(PayloadKind::kObjectList, hung);
-        if (hung) TellBitRowReferencesTaken(w->name, hung);
+        if (hung) App().ShowStatusNotice(BitRowReferencesNotice(w->name, hung));
         auto rewritten = std::make_shared<RenamedFields>();
         doc.References().RenameReferences(renames, true, rewritten.get(), true);
         act->renamedReferences = std::move(rewritten);
@@ -399,6 +400,7 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     // holders' names as the rename left them: written back before the row takes its own again.
     if (detached) doc.References().RestoreEdgeReferences(detached);
     if (act->renamedReferences) doc.References().RestoreRenamedFields(*act->renamedReferences);
+    if (act->bitRowReferences) App().EndStatusNotice(BitRowReferencesNotice(w->name, act->bitRowReferences.List()));
     AssignWaveform(w, before);
     CopyName(edited->name, act->target.Text());
     ReplaceHeapName(act->target, w->name);

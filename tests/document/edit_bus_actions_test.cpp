@@ -499,6 +499,21 @@ TEST_F(BusActions, ADelayFromABitRowFollowsTheBusMovingIt) {
     }
 }
 
+// A bus condensed takes off what named its bit rows and says so; its undo puts it back and takes
+// the word back.
+TEST_F(BusActions, CondensingABusNamesWhatItsBitRowsTookOff) {
+    ListAppend(d.m_relationships, MakeRelationship("FromBit", kRelMeasure, "D_1", 3, "b", 1, nullptr));
+    ListAppend(d.m_relationships, MakeRelationship("ToBus", kRelMeasure, "a", 1, "D[3:0]", 1, nullptr));
+    EditBus(*this, [](Waveform* w) { w->condensed = 1; });
+    const std::string notice = "Bit rows of D[3:0] no longer shown: taken off with them: FromBit (Undo puts them back)";
+    EXPECT_EQ(app.status.Shown(), notice);
+    EXPECT_EQ(FindRelationshipByName("FromBit", d.m_relationships), nullptr);
+    EXPECT_NE(FindRelationshipByName("ToBus", d.m_relationships), nullptr);
+    d.History().Undo();
+    EXPECT_NE(FindRelationshipByName("FromBit", d.m_relationships), nullptr);
+    EXPECT_NE(app.status.Shown(), notice);
+}
+
 // The shipped example's bus shown, renamed, and the rename undone: the diagram reads as it did
 // before the rename, every relationship on the bus's name again.
 TEST_F(TimingTest, UndoOfAShownBusRenameGivesBackTheDiagramAsBefore) {
