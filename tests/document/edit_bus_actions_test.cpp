@@ -519,13 +519,7 @@ TEST_F(BusActions, CondensingABusNamesWhatItsBitRowsTookOff) {
 TEST_F(TimingTest, UndoOfAShownBusRenameGivesBackTheDiagramAsBefore) {
     const std::string example = std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld";
     ASSERT_TRUE(doc.Files().LoadDesign(example));
-    auto snapshot = [&] {
-        std::vector<std::uint8_t> bytes;
-        BinaryWriter out(bytes);
-        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
-                    doc.Files().DocumentLists());
-        return bytes;
-    };
+    auto snapshot = [&] { return DesignBytes(doc); };
     auto edit = [&](const char* live, const std::function<void(Waveform*)>& change) {
         Waveform* edited = CopyWaveform(static_cast<Waveform*>(doc.FindWaveformNode(live)->item), 1);
         change(edited);
@@ -563,13 +557,7 @@ public:
         doc.Layout().RecalcLayout(1);
     }
     Waveform* Row(const std::string& name) { return static_cast<Waveform*>(doc.FindWaveformNode(name.c_str())->item); }
-    std::vector<std::uint8_t> Snapshot() const {
-        std::vector<std::uint8_t> bytes;
-        BinaryWriter out(bytes);
-        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
-                    doc.Files().DocumentLists());
-        return bytes;
-    }
+    std::vector<std::uint8_t> Snapshot() const { return DesignBytes(doc); }
     void TestBody() override {}
     using TimingTest::AddDelay;
     CTimingDoc& d = doc;

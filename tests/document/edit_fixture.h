@@ -26,6 +26,14 @@ inline CustomRuler* AppendGraduatedRuler(CTimingDoc& doc, const char* name) {
     return ruler;
 }
 
+// Everything the design file keeps of the diagram.
+inline std::vector<std::uint8_t> DesignBytes(const CTimingDoc& doc) {
+    std::vector<std::uint8_t> bytes;
+    BinaryWriter out(bytes);
+    WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings, doc.Files().DocumentLists());
+    return bytes;
+}
+
 class EditTest : public TimingTest {
 public:
     EditTest() {
@@ -80,13 +88,7 @@ public:
     }
 
     // Everything the design file keeps of the diagram.
-    std::vector<std::uint8_t> Snapshot() const {
-        std::vector<std::uint8_t> bytes;
-        BinaryWriter out(bytes);
-        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
-                    doc.Files().DocumentLists());
-        return bytes;
-    }
+    std::vector<std::uint8_t> Snapshot() const { return DesignBytes(doc); }
 
     std::vector<std::string> RowNames() const {
         std::vector<std::string> names;

@@ -75,55 +75,30 @@ void ToolContext::ShowRefusal(const char* reason, const void* row) {
     ShowStatus(reason);
 }
 
-namespace {
-
-// The bit row of row, when it is one, with the name of its bus.
-const Waveform* BitRowOf(const DiagramContent& content, const void* row, const char** busName) {
-    if (!row || !IsWaveformKind(KindOf(row)) || !static_cast<const Waveform*>(row)->bitRow) return nullptr;
+bool ToolContext::RefuseBitRow(const void* row, const char* why) {
+    if (!row || !IsWaveformKind(KindOf(row)) || !static_cast<const Waveform*>(row)->bitRow) return false;
     const auto* bit = static_cast<const Waveform*>(row);
     SListNode* own = content.FindWaveformNode(bit->name);
     SListNode* bus = own ? FindOwnerBusNode(own) : nullptr;
-    *busName = bus && KindOf(bus->item) == kKindBus ? static_cast<const Waveform*>(bus->item)->name : "";
-    return bit;
+    const char* busName = bus && KindOf(bus->item) == kKindBus ? static_cast<const Waveform*>(bus->item)->name : "";
+    ShowRefusal(StringPrintf("%s is bit %d of bus %s: %s", bit->name, bit->bitIndex, busName, why).c_str(), row);
+    return true;
 }
 
-}  // namespace
-
 bool ToolContext::RefuseBitRowName(const void* row) {
-    const char* busName = "";
-    const Waveform* bit = BitRowOf(content, row, &busName);
-    if (!bit) return false;
-    ShowRefusal(StringPrintf("%s is bit %d of bus %s: its name has no properties, menu or move; use the bus's name",
-                             bit->name, bit->bitIndex, busName)
-                    .c_str(),
-                row);
-    return true;
+    return RefuseBitRow(row, "its name has no properties, menu or move; use the bus's name");
 }
 
 bool ToolContext::RefuseEventEndOnBitRow(const void* row) {
-    const char* busName = "";
-    const Waveform* bit = BitRowOf(content, row, &busName);
-    if (!bit) return false;
-    ShowRefusal(StringPrintf("%s is bit %d of bus %s: an event ends on the bus, not on its bit rows", bit->name,
-                             bit->bitIndex, busName)
-                    .c_str(),
-                row);
-    return true;
+    return RefuseBitRow(row, "an event ends on the bus, not on its bit rows");
 }
 
 bool ToolContext::RefuseDropOnBitRow(double depth) {
     std::int32_t lane = 0;
     char host[kNameSize] = "";
     LayoutOf(doc).GetRowAndLaneAtY(edits.SnapVerticalPosition(RoundHalf(depth)), &lane, host);
-    const char* busName = "";
-    const void* row = host[0] ? content.FindWaveformNode(host) : nullptr;
-    const Waveform* bit = BitRowOf(content, row ? static_cast<const SListNode*>(row)->item : nullptr, &busName);
-    if (!bit) return false;
-    ShowRefusal(StringPrintf("%s is bit %d of bus %s: nothing is placed on its lanes; use the bus", bit->name,
-                             bit->bitIndex, busName)
-                    .c_str(),
-                bit);
-    return true;
+    const SListNode* row = host[0] ? content.FindWaveformNode(host) : nullptr;
+    return row && RefuseBitRow(row->item, "nothing is placed on its lanes; use the bus");
 }
 
 void ToolContext::ShowStatus(const char* text, bool hover) {

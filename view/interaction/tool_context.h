@@ -79,6 +79,8 @@ public:
     // An arrow or a sample event dropped at depth (positive) keeps to lanes of rows of their own,
     // never a bit row's: true when the depth falls on one, and the status says so.
     bool RefuseDropOnBitRow(double depth);
+    // The refusal of what was asked of row when it is a bit row, for the reason why (true then).
+    bool RefuseBitRow(const void* row, const char* why);
     // The status of the hovered item, or the refusal while the mouse stays on its row.
     void ShowHint();
     void ToggleShapes(const std::vector<FeedbackShape>& shapes);
