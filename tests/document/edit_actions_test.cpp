@@ -51,7 +51,7 @@ const ActionCase kCases[] = {
     {"Insert Break", [](EditTest& t) { t.d.Edits().InsertTimeBreak(300 * kNs, 1); }},
     {"Add State", [](EditTest& t) { t.d.Edits().AddState(t.a, 5 * kNs); }},
     {"Modif State level", [](EditTest& t) { t.d.Edits().SetStateLevel(t.a, 2, -1); }},
-    {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.a, 2); }},
+    {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.a, 0); }},  // a High state made Low
     {"Edit State",
      [](EditTest& t) {
          Edge* edited = CopyEdge(EdgeOf(t.a, 2));

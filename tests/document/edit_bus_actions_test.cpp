@@ -342,12 +342,8 @@ TEST_F(BusActions, DeletingABusStateTakesOnlyTheTransitionsItTakesAway) {
         EXPECT_NE(FindRelationshipByName(kept, doc.m_relationships), nullptr) << kept;
     for (const char* row : {"Q[1:0]", "Q_0", "Q_1"})
         EXPECT_DOUBLE_EQ(FindEdgeByIndex(BitRow(row), 2)->maxUncertainty, band) << row;
-    std::vector<std::uint8_t> after;
-    ASSERT_NO_THROW(after = Snapshot());
-    doc.History().Undo();
-    EXPECT_EQ(Snapshot(), before);
-    doc.History().Redo();
-    EXPECT_EQ(Snapshot(), after);
+    ExpectUndoAndRedoExact(before);
+    const auto after = Snapshot();
 
     doc.Edits().DeleteState(BitRow("R_1"), 2);  // on its bus
     EXPECT_EQ(FindEdgeByIndex(BitRow("R[1:0]"), 2)->state, kStateLow);

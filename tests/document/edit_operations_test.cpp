@@ -779,12 +779,7 @@ TEST_F(EditTest, DeletingAStateTakesOnlyWhatHangsOnTransitionsItTakesAway) {
     EXPECT_EQ(FindEdgeByIndex(p, 2)->maxUncertainty, kUncertaintyUnset);
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(p, 4)->maxUncertainty, standing);
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(q, 2)->maxUncertainty, rise);
-    std::vector<std::uint8_t> after;
-    ASSERT_NO_THROW(after = Snapshot());
-    doc.History().Undo();
-    EXPECT_EQ(Snapshot(), before);
-    doc.History().Redo();
-    EXPECT_EQ(Snapshot(), after);
+    ExpectUndoAndRedoExact(before);
 }
 
 // ---- relationships, rulers and drawings ----
