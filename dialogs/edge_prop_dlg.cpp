@@ -133,17 +133,17 @@ void CEdgePropDlg::OnInitDialog() {
 }
 
 void CEdgePropDlg::UpdateEnabling() {
+    // A bit row holds its bus's records: every field but the edge's time is the bus's.
     const bool bitRow = m_waveform && m_waveform->bitRow;
     int code = m_labelTypes.LabelTypeAt(m_labelIndex);
     Enable(kLabelEdit, !bitRow && (code == kLabelValue || code == kLabelText));
-    Enable(kLabel, !bitRow);
-    Enable(kLocked, !bitRow);
+    EnableAll(*this, {kLabel, kLocked, kArrowHead, kShowGrid}, !bitRow);
     SListNode* node = m_waveform ? FindEdgeNodeByIndex(m_waveform, m_edgeIndex) : nullptr;
     Enable(kPrevious, node && GetPreviousEdgeNode(m_waveform, node));
     Enable(kNext, node && node->next);
     const bool clock = m_waveform && m_waveform->kind == kKindClock;
-    Enable(kEarliest, !clock);
-    Enable(kLatest, !clock);
+    Enable(kEarliest, !clock && !bitRow);
+    Enable(kLatest, !clock && !bitRow);
     if (clock)
         EnableAll(*this, {kTime, kLocked, kLabel}, false);
     else

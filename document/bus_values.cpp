@@ -467,20 +467,24 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
             widestMax = std::max(widestMax, mx);
         }
         // b. The bus record that covered the interval, or a new valid record.
-        double ignoredMin, ignoredMax;
-        Edge* oldRecord = old.Cover(t, p, &ignoredMin, &ignoredMax);
+        double oldMin, oldMax;
+        Edge* oldRecord = old.Cover(t, p, &oldMin, &oldMax);
+        const bool sameStart = oldRecord && std::fabs(old.start - p) < kBusEdgeMerge;
         Edge* e = oldRecord ? CopyEdge(oldRecord) : NewEdge(nullptr, kLabelDefault, kStateValid, 0.0);
         if (!e) throw -3;
         // c. Its bits before, w characters (bit w-1 first).
         std::string bits = BitsBefore(m_content, oldRecord, w);
-        // d.
+        const std::string bitsBefore = bits;
+        // d. A band the bits give as the bus had it stays as it was stored (unset stays unset).
         e->duration = t - p;
-        e->minUncertainty = widestMin;
-        e->maxUncertainty = widestMax;
+        if (!sameStart || widestMin != oldMin) e->minUncertainty = widestMin;
+        if (!sameStart || widestMax != oldMax) e->maxUncertainty = widestMax;
         // e, f. The rows' states replace bits msb..lsb.
         PutRowBits(bits, rows, over, bus, e->duration);
+        // The same bits keep the record's state and value as they were written.
+        const bool sameBits = oldRecord && bits == bitsBefore;
         // g.
-        SetEdgeHeapText(e, &EdgeTexts::text, ("B#" + bits).c_str());
+        if (!sameBits) SetEdgeHeapText(e, &EdgeTexts::text, ("B#" + bits).c_str());
         // i. (appended first: the label of a record is worked out along its row)
         if (!ListAppend(bus->edges, e)) {
             FreeEdge(e);
@@ -489,7 +493,7 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
         e->index = 2 * (ListCount(bus->edges) - 1);
         if (!oldRecord) m_labels.SetEdgeValueExpression(bus, e, nullptr);
         // h.
-        SetStateFromBits(bus, e, oldRecord, bits);
+        if (!sameBits) SetStateFromBits(bus, e, oldRecord, bits);
         p = t;
     }
     for (Waveform* row : rows) RenumberEdges(row);

@@ -496,6 +496,9 @@ void ReadDesignParameter(Parameter* p, BinaryReader& in) {
     p->maximum = ReadReal(in);
     p->isCouple = ReadInt(in);
     p->valueValid = ReadInt(in);
+    // A record holds a reason only while the sheet marks it: beside a valid value, the reason the
+    // expression was refused, the stored value being the one in force.
+    p->violated = p->valueValid && p->unit && p->unit[0] ? 1 : 0;
 }
 
 // ---- settings ----

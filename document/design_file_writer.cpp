@@ -8,6 +8,7 @@
 #include "document/design_file.h"
 #include "document/list_name_index.h"
 #include "document/model/lookups.h"
+#include "document/model/parameter_marks.h"
 #include "document/painted_geometry.h"
 #include "platform/number_format.h"
 
@@ -341,7 +342,8 @@ void WriteDesignParameter(const Parameter* p, BinaryWriter& out) {
     WriteStringOrEmpty(out, p->name);
     WriteStringOrEmpty(out, p->expression);
     WriteStringOrEmpty(out, p->description);
-    WriteStringOrEmpty(out, p->unit);
+    // The reason only with the mark it explains: the reader marks a valid value kept beside one.
+    WriteStringOrEmpty(out, ParameterIsMarked(*p) ? p->unit : nullptr);
     WriteReal(out, p->minimum);
     WriteReal(out, p->maximum);
     WriteInt(out, p->isCouple);

@@ -388,24 +388,30 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     Waveform* w = dlg.m_waveform;
     const Edge* live = w ? FindEdgeByIndex(w, dlg.m_edgeIndex) : nullptr;
     if (!live) return false;
-    if (dlg.m_showGrid && !w->gridShown) {
+    // A bit row holds its bus's records in every field but the state: only the edge's time is its
+    // own, the rest the bus decides (the dialog shows it greyed).
+    const bool ownRecord = !w->bitRow;
+    if (ownRecord && dlg.m_showGrid && !w->gridShown) {
         // The grid flag lives on the row, outside the history: the diagram shows as modified.
         w->gridShown = 1;
         ModifiedOf(doc).Mark();
     }
     Edge* copy = CopyEdge(live);
-    copy->arrowHead = dlg.m_arrowHead;
-    copy->locked = dlg.m_locked;
-    copy->gridMark = dlg.m_showGrid;
-    copy->maxUncertainty = TypedEdgeBound(doc, dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
-    copy->minUncertainty = TypedEdgeBound(doc, dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
-    // No label picked: the edge keeps its own label, type and text, which this dialog cannot show.
-    if (dlg.m_labelIndex >= 0) {
-        copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
-        SetEdgeHeapText(copy, &EdgeTexts::valueExpr, dlg.m_labelText.c_str());
+    double sum = dlg.m_initialUncertaintySum;
+    if (ownRecord) {
+        copy->arrowHead = dlg.m_arrowHead;
+        copy->locked = dlg.m_locked;
+        copy->gridMark = dlg.m_showGrid;
+        copy->maxUncertainty = TypedEdgeBound(doc, dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
+        copy->minUncertainty = TypedEdgeBound(doc, dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
+        // No label picked: the edge keeps its own label, type and text, which this dialog cannot show.
+        if (dlg.m_labelIndex >= 0) {
+            copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+            SetEdgeHeapText(copy, &EdgeTexts::valueExpr, dlg.m_labelText.c_str());
+        }
+        sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
     }
     const int time = LeadingInt(dlg.m_timeText.c_str());
-    const double sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
     if (time == dlg.m_initialTime && std::fabs(sum - dlg.m_initialUncertaintySum) <= 0.0001) {
         if (StoredAlike(copy, live)) {
             FreeEdge(copy);  // nothing changed: nothing to record

@@ -1,6 +1,12 @@
 #include "dialogs/edge_prop_dlg.h"
+#include "document/design_file.h"
+#include "document/design_files.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
+#include "document/edit_operations.h"
+#include "document/model/lookups.h"
+#include "platform/binary_stream.h"
+#include "tests/document/hand_written_edges.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {
@@ -232,6 +238,61 @@ TEST_F(EdgeDialog, ALabelTheDialogCannotShowIsKeptUnlessAnotherIsPicked) {
     });
     EditEdgeProperties(doc, sig, 4);
     EXPECT_EQ(FindEdgeByIndex(sig, 4)->labelType, kLabelBlank);
+}
+
+// A bit row holds its bus's records in every field but the state: on its edge the fields the bus
+// decides are greyed, and an OK with them typed anyway records nothing. Its time is its own: a
+// move rebuilds the bus, whose records the move leaves their bits keep the value as it was
+// written and their unset bands unset.
+TEST_F(EdgeDialog, OnABitRowOnlyTheTimeIsTheRowsOwn) {
+    Waveform* bus = nullptr;
+    WriteEdgesByHand([&] {
+        bus = AppendExpandedBus(doc, "D[7:0]", 7, {{kStateInvalid, 10}, {kStateValid, 30}, {kStateInvalid, 40}}, 164);
+    });
+    doc.Edits().InsertRelationship(MakeRelationship("tD", kRelDelay, "sig", 1, "D[7:0]", 1, "[0, 5]"));
+    doc.History().Clear();
+    ASSERT_DOUBLE_EQ(FindEdgeByIndex(bus, 2)->maxUncertainty, 5 * kNs);
+    Waveform* bit = static_cast<Waveform*>(FindWaveformByName("D_0", doc.m_waveforms)->item);
+    ASSERT_DOUBLE_EQ(FindEdgeByIndex(bit, 2)->maxUncertainty, 5 * kNs);
+    const auto stored = [&] {
+        std::vector<std::uint8_t> bytes;
+        BinaryWriter out(bytes);
+        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
+                    doc.Files().DocumentLists());
+        return bytes;
+    };
+    const auto before = stored();
+    host.Then([](Dialog& d) {
+        for (int id : {kEarliest, kLatest, kLocked, kArrowHead, kShowGrid, kLabel}) EXPECT_FALSE(d.IsEnabled(id)) << id;
+        EXPECT_TRUE(d.IsEnabled(kTime));
+        d.Type(kLatest, "1");
+        d.Click(kArrowHead);
+        d.Press(kIdOk);
+        if (d.IsOpen()) d.Cancel();
+    });
+    EditEdgeProperties(doc, bit, 2);
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_EQ(stored(), before);
+
+    host.Then([](Dialog& d) {
+        d.Type(kTime, "14");
+        d.Press(kIdOk);
+        if (d.IsOpen()) d.Cancel();
+    });
+    EditEdgeProperties(doc, bit, 2);
+    ASSERT_EQ(UndoText(), "Edit Edge");
+    ASSERT_EQ(ListCount(bus->edges), 4);  // split where bit 0 now changes
+    ASSERT_DOUBLE_EQ(At(bus, 3), 14);
+    const Edge* value = FindEdgeByIndex(bus, 4);
+    EXPECT_EQ(value->state, kStateValid);
+    EXPECT_STREQ(value->ValueExpr(), "165") << "the bus value keeps the text it was given";
+    EXPECT_EQ(value->Text(), nullptr);
+    for (std::int32_t index : {0, 6}) {
+        const Edge* unknown = FindEdgeByIndex(bus, index);
+        EXPECT_EQ(unknown->minUncertainty, kUncertaintyUnset) << index;
+        EXPECT_EQ(unknown->maxUncertainty, kUncertaintyUnset) << index;
+        EXPECT_EQ(unknown->Text(), nullptr) << index;
+    }
 }
 
 TEST_F(EdgeDialog, OnAClockTheTimeAndBoundsCannotBeTyped) {

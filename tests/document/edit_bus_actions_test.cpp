@@ -13,6 +13,7 @@
 #include "document/action_history.h"
 #include "document/bus_rows.h"
 #include "document/bus_values.h"
+#include "document/delay_propagation.h"
 #include "document/design_files.h"
 #include "document/diagram_parameters.h"
 #include "document/expression_evaluator.h"
@@ -420,6 +421,47 @@ TEST_F(BusActions, DeletingTheLastStateTakesWhatHangsOnItsEndOnTheBitRows) {
     doc.History().Undo();
     EXPECT_EQ(Snapshot(), before);
     doc.History().Redo();
+    EXPECT_EQ(Snapshot(), after);
+}
+
+// A shown bus's state made Low takes away only the transitions it no longer shows, on the bus
+// and on each bit row: between two unknown values the bus still changes to Low and back, and
+// every relationship on those transitions stays, with its band on the bus and its bit rows; a
+// bit that was Low beside it loses its transition there and what hangs on it.
+TEST_F(BusActions, DeletingABusStateTakesOnlyTheTransitionsItTakesAway) {
+    WriteEdgesByHand([&] {
+        // Q: unknown, 3 from 10 to 30, unknown. R: 0, 1 from 10 to 30, unknown.
+        AppendExpandedBus(doc, "Q[1:0]", 1, {{kStateInvalid, 10}, {kStateValid, 20}, {kStateInvalid, 30}}, 2);
+        AppendExpandedBus(doc, "R[1:0]", 1, {{kStateValid, 10}, {kStateValid, 20}, {kStateInvalid, 30}}, 0);
+    });
+    AddRelationship("Setup", kRelSetup, "Q[1:0]", 3, "a", 5, "1");
+    AddRelationship("FromQBit", kRelMeasure, "Q_0", 1, "b", 1, nullptr);
+    AddRelationship("FromR", kRelMeasure, "R[1:0]", 1, "b", 3, nullptr);
+    AddRelationship("FromRBit0", kRelMeasure, "R_0", 1, "b", 3, nullptr);  // R_0 rises at 10: gone
+    AddRelationship("FromRBit1", kRelMeasure, "R_1", 1, "b", 3, nullptr);  // R_1 stays Low: no transition
+    doc.Edits().InsertRelationship(MakeRelationship("ToQ", kRelDelay, "c", 1, "Q[1:0]", 1, "[0, 2]"));
+    doc.History().Clear();
+    Waveform* q = BitRow("Q[1:0]");
+    const double band = FindEdgeByIndex(q, 2)->maxUncertainty;
+    ASSERT_GT(band, 0.0);
+    ASSERT_DOUBLE_EQ(FindEdgeByIndex(BitRow("Q_1"), 2)->maxUncertainty, band);
+
+    const auto before = Snapshot();
+    doc.Edits().DeleteState(q, 2);
+    EXPECT_EQ(FindEdgeByIndex(q, 2)->state, kStateLow);
+    for (const char* kept : {"ToQ", "Setup", "FromQBit", "FromR", "FromRBit1"})
+        EXPECT_NE(FindRelationshipByName(kept, doc.m_relationships), nullptr) << kept;
+    for (const char* row : {"Q[1:0]", "Q_0", "Q_1"})
+        EXPECT_DOUBLE_EQ(FindEdgeByIndex(BitRow(row), 2)->maxUncertainty, band) << row;
+    ExpectUndoAndRedoExact(before);
+    const auto after = Snapshot();
+
+    doc.Edits().DeleteState(BitRow("R_1"), 2);  // on its bus
+    EXPECT_EQ(FindEdgeByIndex(BitRow("R[1:0]"), 2)->state, kStateLow);
+    EXPECT_EQ(FindRelationshipByName("FromRBit0", doc.m_relationships), nullptr);
+    for (const char* kept : {"FromR", "FromRBit1"})
+        EXPECT_NE(FindRelationshipByName(kept, doc.m_relationships), nullptr) << kept;
+    doc.History().Undo();
     EXPECT_EQ(Snapshot(), after);
 }
 

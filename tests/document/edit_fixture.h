@@ -90,6 +90,17 @@ public:
     // Everything the design file keeps of the diagram.
     std::vector<std::uint8_t> Snapshot() const { return DesignBytes(doc); }
 
+    // The step just made, undone, gives back the diagram as before; redone, it makes the same
+    // diagram again.
+    void ExpectUndoAndRedoExact(const std::vector<std::uint8_t>& before) {
+        std::vector<std::uint8_t> after;
+        ASSERT_NO_THROW(after = Snapshot());
+        doc.History().Undo();
+        EXPECT_EQ(Snapshot(), before) << "undo";
+        doc.History().Redo();
+        EXPECT_EQ(Snapshot(), after) << "redo";
+    }
+
     std::vector<std::string> RowNames() const {
         std::vector<std::string> names;
         for (void* item : SItems<void>(doc.m_waveforms)) names.push_back(GetObjectNamePtr(static_cast<const void*>(item)));
