@@ -13,11 +13,21 @@
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 
-void ShowCheckMessage(const char* text, const std::string& field) {
+namespace {
+std::string WithField(const char* text, const std::string& field) {
     std::string message = text;
     std::size_t at = message.find("%s");
     if (at != std::string::npos) message.replace(at, 2, field);
-    ShowMessage(message, kErrorFoundCaption, kMsgOk | kMsgIconError);
+    return message;
+}
+}  // namespace
+
+void ShowCheckMessage(const char* text, const std::string& field) {
+    ShowMessage(WithField(text, field), kErrorFoundCaption, kMsgOk | kMsgIconError);
+}
+
+void ShowRefusal(const std::string& message, const std::string& detail) {
+    ShowMessage(detail.empty() ? message : message + "\n" + detail, kErrorFoundCaption, kMsgOk | kMsgIconError);
 }
 
 bool IsNumberText(const std::string& text) {
