@@ -50,6 +50,13 @@ bool ValidateNonNegativeInt(const std::string& text, const std::string& field) {
     return false;
 }
 
+bool ValidateWholeUnits(const std::string& text, const std::string& field, const char* unit) {
+    if (IsNumberText(text)) return true;
+    ShowRefusal(WithField("'%s' should be numeric and not negative", field),
+                "You typed \"" + text + "\": type a whole number of " + unit + ", 0 or more.");
+    return false;
+}
+
 bool ValidateNonZeroInt(const std::string& text, const std::string& field) {
     if (!ValidateNonNegativeInt(text, field)) return false;
     if (LeadingInt(text.c_str()) != 0) return true;

@@ -24,6 +24,9 @@ void ShowRefusal(const std::string& message, const std::string& detail);
 // Digits, then optionally '.' followed by zeros only; an empty text passes.
 bool IsNumberText(const std::string& text);
 bool ValidateNonNegativeInt(const std::string& text, const std::string& field);
+// The same for a time typed in whole display units (unit: their label): the refusal names the
+// text typed and asks for a whole number of them.
+bool ValidateWholeUnits(const std::string& text, const std::string& field, const char* unit);
 bool ValidateNonZeroInt(const std::string& text, const std::string& field);
 // Digits and points only (an empty text passes).
 bool ValidateNonNegativeNumber(const std::string& text, const std::string& field);

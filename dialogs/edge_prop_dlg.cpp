@@ -205,7 +205,8 @@ bool CEdgePropDlg::ValidateFields() {
     // again: a time or bound that is no whole number would otherwise be refused or moved.
     const bool timeKept = TimeKept(), earliestKept = m_earliestText == m_shownEarliest,
                latestKept = m_latestText == m_shownLatest;
-    if (!timeKept && !ValidateNonNegativeInt(m_timeText, "Time")) return false;
+    if (!timeKept && !ValidateWholeUnits(m_timeText, "Time", m_document ? DisplayUnitLabel(ContentOf(*m_document)) : "ns"))
+        return false;
     if (!m_waveform || !m_document) return true;
     const DiagramContent& doc = ContentOf(*m_document);
     const std::int32_t unit = doc.m_diagramSettings.displayUnit;

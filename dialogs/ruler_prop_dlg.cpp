@@ -220,16 +220,16 @@ bool CCustomRulerPropDlg::CheckValues() {
             return false;
         }
     }
+    const char* unit = m_document ? DisplayUnitLabel(*m_document) : "ns";
     if ((!LeftAsShown(m_steps, m_shownSteps) && !ValidateNonZeroInt(m_steps, "Step")) ||
-        !ValidateNonNegativeInt(m_gridStart, "Start Value") ||
-        !ValidateNonNegativeInt(m_barEnd, "End Value") || !ValidateNonNegativeInt(m_gridEnd, "Grid Lines End"))
+        !ValidateWholeUnits(m_gridStart, "Start Value", unit) || !ValidateWholeUnits(m_barEnd, "End Value", unit) ||
+        !ValidateWholeUnits(m_gridEnd, "Grid Lines End", unit))
         return false;
     const int barEnd = LeadingInt(m_barEnd.c_str());
     if (LeadingInt(m_gridEnd.c_str()) > barEnd) {
         m_gridEnd = m_barEnd;
         SetText(kGridEnd, m_gridEnd);
     }
-    const char* unit = m_document ? DisplayUnitLabel(*m_document) : "ns";
     if (!(LeadingInt(m_gridEnd.c_str()) > LeadingInt(m_gridStart.c_str()))) {
         ShowRefusal("Ending time must be greater than starting time",
                     StringPrintf("The grid lines' End (%d %s) is not after their Start (%d %s): type an End above "

@@ -75,7 +75,8 @@ TEST_F(EdgeDialog, NextCarriesNoFieldOfThePreviousEdge) {
 TEST_F(EdgeDialog, ChecksRefuseWithTheirMessages) {
     using V = std::vector<std::string>;
     EXPECT_EQ(Typed({{kLatest, "-1"}}), V{"'Uncertainty' must be 0 or positive value"});
-    EXPECT_EQ(Typed({{kTime, "1.5"}}), V{"'Time' should be numeric and not negative"});
+    EXPECT_EQ(Typed({{kTime, "1.5"}}),
+              V{"'Time' should be numeric and not negative\nYou typed \"1.5\": type a whole number of ns, 0 or more."});
     EXPECT_EQ(Typed({{kTime, "9"}}), V{"Time Value too small\n9 ns would put the edge before the previous edge of sig, "
                                        "at 10 ns: type 10 ns or more."});
     EXPECT_EQ(Typed({{kTime, "40"}}), V{"Time Value too big\n40 ns would put the edge on or past the next edge of sig, "
