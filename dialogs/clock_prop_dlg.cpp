@@ -316,6 +316,7 @@ bool CClockPropDlg::ValidateFields() {
     if (!Kept(kRisingJitter) && !ValidateNonNegativeNumber(m_risingJitter, "Rising Jitter")) return false;
     if (!Kept(kFallingJitter) && !ValidateNonNegativeNumber(m_fallingJitter, "Falling Jitter")) return false;
     if (!(timingKept && Kept(kRisingJitter) && Kept(kFallingJitter)) && !JittersFitPeriod()) return false;
+    if (!Kept(kOffset) && !OffsetIsNumber()) return false;
     if (m_document && !Kept(kOffset)) {
         const DiagramContent& doc = *m_document;
         if (LeadingInt(m_offset.c_str()) > RoundToInt(doc.m_diagramSettings.endOfDiagram / doc.DisplayUnitFactor())) {
@@ -327,7 +328,28 @@ bool CClockPropDlg::ValidateFields() {
         ShowCheckMessage("Duty value cannot be greater than 99%");
         return false;
     }
+    // Last, as it tries the new timing on the delays: refused, the dialog stays as typed.
+    if (m_timingRefusal) {
+        const std::string refusal = m_timingRefusal();
+        if (!refusal.empty()) {
+            ShowRefusal(refusal, "Change the clock so that the delay keeps its room, or change the delay first.");
+            return false;
+        }
+    }
     return true;
+}
+
+// The offset is a number of the clock in the display unit: a parameter's name, or any other
+// text, would read as 0.
+bool CClockPropDlg::OffsetIsNumber() {
+    double offset = 0.0;
+    if (ParseDouble(m_offset, &offset)) return true;
+    const char* unit = m_document ? DisplayUnitLabel(*m_document) : "ns";
+    ShowRefusal("'Offset' should be numeric",
+                StringPrintf("You typed \"%s\": the Offset is a number of the clock, not a parameter or an "
+                             "expression. Type it in %s, such as 0 or 2.5.",
+                             m_offset.c_str(), unit));
+    return false;
 }
 
 void CClockPropDlg::OnOK() {

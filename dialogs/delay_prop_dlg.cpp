@@ -1,6 +1,7 @@
 #include "dialogs/delay_prop_dlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -146,10 +147,10 @@ void CDelayPropDlg::Exchange(DataExchange& dx) {
     dx.Check(kDefaultPosition, m_defaultPosition);
 }
 
-std::string CDelayPropDlg::EdgeLine(const Waveform* w, int transition, int* units) const {
+std::string CDelayPropDlg::EdgeLine(const Waveform* w, int transition, double* units) const {
     const DiagramContent* content = m_document ? &ContentOf(*m_document) : nullptr;
-    *units = w && content ? WholeDisplayUnits(*content, content->GetEdgeTimeBound(w, transition, 1)) : 0;
-    return StringPrintf("Signal: %s   Edge : %d %s", w ? w->name : "", *units,
+    *units = w && content ? content->GetEdgeTimeBound(w, transition, 1) / content->DisplayUnitFactor() : 0.0;
+    return StringPrintf("Signal: %s   Edge : %s %s", w ? w->name : "", FormatShown(*units, NumberFormat{0}).c_str(),
                         content ? DisplayUnitLabel(*content) : "");
 }
 
@@ -167,12 +168,12 @@ void CDelayPropDlg::OnInitDialog() {
     SetSelection(kStyle, m_style);
     SetSelection(kType, m_typeIndex < 0 ? 0 : m_typeIndex);
     SetColour(kColour, m_colour);
-    int start = 0, end = 0;
+    double start = 0.0, end = 0.0;
     m_startEdgeText = EdgeLine(m_startWaveform, m_startEdge, &start);
     m_endEdgeText = EdgeLine(m_endWaveform, m_endEdge, &end);
     SetText(kStartEdge, m_startEdgeText);
     SetText(kEndEdge, m_endEdgeText);
-    m_measured = std::abs(end - start);
+    m_measured = std::fabs(end - start);
     Show(kDelete, m_relationship != nullptr);
     Enable(kApply, m_relationship != nullptr);
     SetText(kFont, FontDescription(m_font));
@@ -202,17 +203,21 @@ void CDelayPropDlg::UpdateValuePreview() {
         SetText(kPreview, "Err!");
         return;
     }
-    const int low = RoundToInt(minimum), high = RoundToInt(maximum);
+    auto shown = [](double value) { return FormatShown(value, NumberFormat{0}); };
+    const std::string low = shown(minimum), high = shown(maximum), measured = shown(m_measured);
     if (m_kind == kDelayDialogDelay) {
-        SetText(kPreview, status == kEvalCouple ? StringPrintf("%s = %d,%d", text.c_str(), low, high)
-                                                : StringPrintf("%s = %d", text.c_str(), low));
+        SetText(kPreview, status == kEvalCouple ? StringPrintf("%s = %s,%s", text.c_str(), low.c_str(), high.c_str())
+                                                : StringPrintf("%s = %s", text.c_str(), low.c_str()));
     } else if (m_kind == kDelayDialogConstraint) {
         const char* unit = DisplayUnitLabel(ContentOf(*m_document));
+        // Apart by more than half a femtosecond, the finest a time is held to.
+        const double tolerance = 0.5 / ContentOf(*m_document).DisplayUnitFactor();
         if (status == kEvalCouple) {
-            if (m_measured < low || m_measured > high)
-                SetText(kPreview, StringPrintf("Time:%d %s not in given margin [%d,%d]", m_measured, unit, low, high));
-        } else if (low != m_measured) {
-            SetText(kPreview, StringPrintf("Time:%d %s Different than given value %d", m_measured, unit, low));
+            if (m_measured < minimum - tolerance || m_measured > maximum + tolerance)
+                SetText(kPreview, StringPrintf("Time:%s %s not in given margin [%s,%s]", measured.c_str(), unit,
+                                               low.c_str(), high.c_str()));
+        } else if (std::fabs(minimum - m_measured) > tolerance) {
+            SetText(kPreview, StringPrintf("Time:%s %s Different than given value %s", measured.c_str(), unit, low.c_str()));
         }
     }
 }

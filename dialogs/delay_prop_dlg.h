@@ -36,6 +36,6 @@ private:
     int ListedKind() const;
     // The constraint family's type as the type list shows it.
     int ShownTypeIndex() const;
-    std::string EdgeLine(const Waveform* w, int transition, int* units) const;
+    std::string EdgeLine(const Waveform* w, int transition, double* units) const;
     bool TryDelay();
 };

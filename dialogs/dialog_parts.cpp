@@ -16,7 +16,7 @@ const char* DisplayUnitLabel(const DiagramContent& doc) {
 }
 
 std::string FormatDisplayTime(const DiagramContent& doc, double femtoseconds) {
-    return FormatNumber(femtoseconds / doc.DisplayUnitFactor(), doc.m_numberFormat);
+    return FormatShown(femtoseconds / doc.DisplayUnitFactor(), NumberFormat{0});
 }
 
 int WholeDisplayUnits(const DiagramContent& doc, double femtoseconds) {

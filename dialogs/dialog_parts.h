@@ -11,9 +11,10 @@ class LabelTypeChoices;
 
 // "ps", "ns", "us", "ms" or "s": the label of the diagram's display unit.
 const char* DisplayUnitLabel(const DiagramContent& doc);
-// A time in femtoseconds in display units, written with the program's number format.
+// A time the diagram holds (femtoseconds) in display units, as a dialog line or a field of whole
+// units shows it: whole where it is, with the decimals it takes where it is not.
 std::string FormatDisplayTime(const DiagramContent& doc, double femtoseconds);
-// The same rounded half away from zero to whole units, written with "%d".
+// The same rounded half away from zero to whole units, written with "%d": a time to type over.
 std::string FormatWholeDisplayTime(const DiagramContent& doc, double femtoseconds);
 int WholeDisplayUnits(const DiagramContent& doc, double femtoseconds);
 

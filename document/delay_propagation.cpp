@@ -956,7 +956,7 @@ int DelayPropagation::CheckDelayApplies(Relationship* r, int side, int show) {
     int code = static_cast<int>(RoundHalfAway(st));
     if (code >= 0) return 1;
     const Relationship* named = offending ? offending : r;
-    std::string text = DelayStatusMessage(code, r->valueExpr, named->name);
+    std::string text = DelayRefusalText(code, r->valueExpr, named->name, m_obstacle, m_doc.m_diagramSettings.displayUnit);
     if (show)
         ShowMessage(text, kDelayErrorCaption, kMsgOk | kMsgIconError);
     else

@@ -20,7 +20,8 @@
 
 namespace {
 
-std::string WholeUnits(double femtoseconds, double unit) { return FormatInt(static_cast<long long>(RoundHalfAway(femtoseconds / unit))); }
+// A time in display units: whole, with the decimals it takes where it is not.
+std::string UnitsText(double femtoseconds, double unit) { return FormatShown(femtoseconds / unit, NumberFormat{0}); }
 
 // The running count after a label whose text ends in a number: that number plus one. The label
 // itself is carried on, not its numbering template: a Text label further on shows it as it is,
@@ -100,7 +101,7 @@ int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& val
             out.clear();
             return type;
         case kLabelTime:
-            out = WholeUnits(time, unit);
+            out = UnitsText(time, unit);
             break;
         case kLabelValue: {
             double number = 0.0;
@@ -141,7 +142,7 @@ int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& val
             }
             return type;
         case kLabelUncertainty:
-            out = WholeUnits(uncertainty, unit);
+            out = UnitsText(uncertainty, unit);
             break;
         default:
             break;

@@ -77,9 +77,7 @@ void EditTimeBreakProperties(CTimingDoc& doc, double time) {
     const double unit = ContentOf(doc).DisplayUnitFactor();
     f.m_document = &doc;
     f.m_timeBreak = b;
-    f.m_time = FormatFixed(b->time / unit, 3);
-    while (f.m_time.find('.') != std::string::npos && (f.m_time.back() == '0' || f.m_time.back() == '.'))
-        f.m_time.pop_back();
+    f.m_time = FormatShown(b->time / unit, NumberFormat{0});
     f.m_unitText = TimeUnitLabel(ContentOf(doc).m_diagramSettings.displayUnit);
     f.m_style = b->style;
     // The dialog deletes the break itself (Delete, or a time below 1) and then answers Cancel.

@@ -283,6 +283,7 @@ void FillClockPropDlg(CTimingDoc& doc, Waveform* w, ClockPropFields& dlg) {
     dlg.m_grid = w->gridShown;
     dlg.m_sourceClock = w->sourceClock;
     dlg.m_factor = w->frequencyFactor;
+    dlg.m_timingRefusal = [&doc, &dlg] { return ClockChangeRefusal(doc, dlg); };
 }
 
 // The period the dialog's text gives, or stored when the text is what the stored period shows
@@ -293,7 +294,9 @@ double TypedPeriod(const ClockPropFields& dlg, double stored) {
     return LeadingDouble(dlg.m_period.c_str()) * pairUnit;
 }
 
-void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) {
+namespace {
+// The dialog written into a copy of the clock, touching nothing else of the diagram.
+void WriteClockFields(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) {
     ApplyRow(doc, copy, dlg);
     copy->kind = kKindClock;
     copy->locked = 0;
@@ -321,28 +324,50 @@ void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& d
     }
     ClearBusFields(copy);
     ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, true);
+}
+
+// Whether the delays on the clock and on the clocks derived from it can follow the copy; when
+// not, the refusal's text.
+std::string RefusalOfCopy(CTimingDoc& doc, const Waveform* live, Waveform* copy) {
+    Relationship* offending = nullptr;
+    if (DelaysFollowClock(doc, live, copy, &offending) && DelaysFollowDerivedClocks(doc, live, copy, &offending))
+        return {};
+    return ClockRefusalText(DelaysOf(doc).Obstacle(), offending ? offending->name : "", copy->clockPeriod,
+                            copy->clockPeriod < live->clockPeriod, ContentOf(doc).m_diagramSettings.displayUnit);
+}
+
+using WaveformCopy = std::unique_ptr<Waveform, void (*)(Waveform*)>;
+WaveformCopy ClockCopy(CTimingDoc& doc, const ClockPropFields& dlg) {
+    WaveformCopy copy(CopyWaveform(dlg.m_waveform, 1), [](Waveform* w) { FreeWaveformItem(w); });
+    if (!copy) throw -3;
+    WriteClockFields(doc, copy.get(), dlg);
+    return copy;
+}
+}  // namespace
+
+void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) {
+    WriteClockFields(doc, copy, dlg);
     TakeGridDefaults(doc, copy, dlg.m_waveform);
+}
+
+std::string ClockChangeRefusal(CTimingDoc& doc, const ClockPropFields& dlg) {
+    if (!dlg.m_waveform) return {};
+    WaveformCopy copy = ClockCopy(doc, dlg);
+    return StoredAlike(copy.get(), dlg.m_waveform) ? std::string() : RefusalOfCopy(doc, dlg.m_waveform, copy.get());
 }
 
 bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
     Waveform* live = dlg.m_waveform;
     if (!live) return false;
-    Waveform* copy = CopyWaveform(live, 1);
-    if (!copy) throw -3;
-    ApplyClockPropDlg(doc, copy, dlg);
-    if (StoredAlike(copy, live)) {
-        FreeWaveformItem(copy);
-        return true;
-    }
-    Relationship* offending = nullptr;
-    if (!DelaysFollowClock(doc, live, copy, &offending) || !DelaysFollowDerivedClocks(doc, live, copy, &offending)) {
-        ShowMessage(ClockRefusalText(DelaysOf(doc).Obstacle(), offending ? offending->name : "", copy->clockPeriod,
-                                     copy->clockPeriod < live->clockPeriod, ContentOf(doc).m_diagramSettings.displayUnit),
-                    "Error found", kMsgOk | kMsgIconError);
-        FreeWaveformItem(copy);
+    WaveformCopy copy = ClockCopy(doc, dlg);
+    if (StoredAlike(copy.get(), live)) return true;
+    const std::string refusal = RefusalOfCopy(doc, live, copy.get());
+    if (!refusal.empty()) {
+        ShowMessage(refusal, "Error found", kMsgOk | kMsgIconError);
         return false;
     }
-    EditsOf(doc).EditWaveform(copy, live->name, 0);
+    TakeGridDefaults(doc, copy.get(), live);
+    EditsOf(doc).EditWaveform(copy.release(), live->name, 0);
     return true;
 }
 
@@ -384,6 +409,8 @@ double TypedEdgeBound(const CTimingDoc& doc, const std::string& text, const std:
                                                                   : LeadingDouble(text.c_str()) * ContentOf(doc).DisplayUnitFactor();
 }
 
+int EdgePropFields::TypedTime() const { return TimeKept() ? m_initialTime : LeadingInt(m_timeText.c_str()); }
+
 bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     Waveform* w = dlg.m_waveform;
     const Edge* live = w ? FindEdgeByIndex(w, dlg.m_edgeIndex) : nullptr;
@@ -411,7 +438,7 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
         }
         sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
     }
-    const int time = LeadingInt(dlg.m_timeText.c_str());
+    const int time = dlg.TypedTime();
     if (time == dlg.m_initialTime && std::fabs(sum - dlg.m_initialUncertaintySum) <= 0.0001) {
         if (StoredAlike(copy, live)) {
             FreeEdge(copy);  // nothing changed: nothing to record

@@ -151,6 +151,37 @@ TEST_F(ParamSheetTest, AnExpressionRecomputesItsDependantsAndShowsErrorsInTheirC
     EXPECT_TRUE(Grid().Cell(2, kValue).tip.empty());
 }
 
+// With no decimals (a new user's setting) a value still reads as the number it is.
+TEST_F(ParamSheetTest, ValuesShowAsTheNumbersTheyAreWithNoDecimals) {
+    doc.m_numberFormat.decimals = 0;
+    const struct {
+        const char* name;
+        const char* expression;
+        const char* value;
+    } cases[] = {{"tH", "0.5,100", "0.5,100"}, {"tOD", "0.01", "0.01"}, {"fMDC", "2.5", "2.5"},
+                 {"tW", "fMDC * 4", "10"},     {"tThird", "1 / 3", "0.333333"}};
+    int row = 2;
+    for (const auto& c : cases) {
+        Type(row, kVariable, c.name);
+        Type(row, kExpression, c.expression);
+        EXPECT_EQ(Text(row, kValue), c.value) << c.name;
+        ++row;
+    }
+}
+
+// A value the delay it values cannot take is marked, and its tip names the delay, where the edge
+// would go and what stands in its way.
+TEST_F(ParamSheetTest, ARefusedValuesTipNamesTheDelayAndTheEdgeInItsWay) {
+    Type(1, kExpression, "30");  // Sig2's first edge would go from 15 to 40, past its next at 35
+    EXPECT_EQ(Text(1, kFlag), "!");
+    const std::string tip = Grid().Cell(1, kExpression).tip;
+    EXPECT_NE(tip.find("Resulting state too big"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("Delay 'Delay1' (Tpd): Sig2's edge would move to 40 ns, past its next edge at 35 ns"),
+              std::string::npos)
+        << tip;
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
+}
+
 TEST_F(ParamSheetTest, AValueMovesTheDelaysItValuesAndABrokenOneIsMarked) {
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
     Type(1, kExpression, "8");

@@ -217,7 +217,7 @@ TEST_F(Clipboard, PasteSaysWhereItCutRowsAtTheDiagramsEnd) {
     doc.m_diagramSettings.displayUnit = kUnitUs;
     doc.m_numberFormat = NumberFormat{2};
     doc.Clipboard().Paste(0.0, 0.0);
-    EXPECT_EQ(app.status.Shown(), "Pasted rows cut at the end of the diagram, 0.51 us");
+    EXPECT_EQ(app.status.Shown(), "Pasted rows cut at the end of the diagram, 0.5125 us");  // not 0.51
 }
 
 // The word of a cut goes once it is no longer true: after the undo of the step that cut, or a

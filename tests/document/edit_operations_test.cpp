@@ -674,7 +674,8 @@ INSTANTIATE_TEST_SUITE_P(
         // a1 cannot go back 30 ns, which d1 going forward would make up for, as propagating from
         // D1 does
         TiedDelayCase{"EndCannotMove", {{"D1", "a", 1, "b", 1, "0"}}, {"N", "d", 1, "a", 1, "-30"},
-                      "Edge Limitation:\nResulting state too small"},
+                      "Edge Limitation:\nResulting state too small\nDelay 'N' (-30): a's edge would move to -10 ns, "
+                      "before the start of the row at 0 ns. Change its value or make room for the edge."},
         TiedDelayCase{"Cycle", {{"D1", "a", 1, "b", 1, "0"}}, {"N", "b", 1, "a", 1, "5"},
                       "Cannot apply. Offending delay 'N'"},
         TiedDelayCase{"SecondRangeOnAnEdge", {{"D1", "a", 1, "b", 1, "[0, 2]"}}, {"N", "d", 1, "b", 1, "[-10, -6]"},

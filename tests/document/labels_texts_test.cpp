@@ -117,7 +117,7 @@ TEST_F(Labels, IncrementCountsFromTheNumberInItsText) {
     EXPECT_EQ((Strings{"1", "", "2"}), Walk(doc, w, {kLabelIncrement, kLabelDefault, kLabelIncrement}, ""));
     // Other labels hand their own number on.
     EXPECT_EQ((Strings{"A5", "A6"}), Walk(doc, w, {kLabelText, kLabelIncrement}, "A5"));
-    EXPECT_EQ((Strings{"13", "14"}), Walk(doc, w, {kLabelTime, kLabelIncrement}, ""));
+    EXPECT_EQ((Strings{"12.5", "12.6"}), Walk(doc, w, {kLabelTime, kLabelIncrement}, ""));
 }
 
 TEST_F(Labels, UserTextIsNeverAFormat) {
@@ -129,12 +129,13 @@ TEST_F(Labels, UserTextIsNeverAFormat) {
 TEST_F(Labels, TimeSequenceTextUncertaintyAndDefault) {
     Waveform* w = AddRow("Sig1", kKindSignal, {});
     w->labelType = kLabelSequential;
-    EXPECT_EQ((Strings{"txt", "13", "2", "2", "4", "unchanged"}),
+    // Times as they are, not rounded to whole units.
+    EXPECT_EQ((Strings{"txt", "12.5", "2", "1.5", "4", "unchanged"}),
               Walk(doc, w, {kLabelText, kLabelTime, kLabelSequential, kLabelUncertainty, kLabelDefault, kLabelMeasure},
                    "txt"));
     CustomRuler* ruler = NewCustomRuler();
     ruler->labelType = kLabelTime;
-    EXPECT_EQ((Strings{"13"}), Walk(doc, reinterpret_cast<Waveform*>(ruler), {kLabelDefault}, ""));
+    EXPECT_EQ((Strings{"12.5"}), Walk(doc, reinterpret_cast<Waveform*>(ruler), {kLabelDefault}, ""));
     FreeCustomRuler(ruler);
 }
 
@@ -280,7 +281,7 @@ TEST_F(Labels, EachDiagramKeepsItsOwnDecimals) {
     const struct {
         CTimingDoc* diagram;
         const char* shown;
-    } cases[] = {{&doc, "2.500"}, {&other, "3"}, {&doc, "2.500"}};
+    } cases[] = {{&doc, "2.500"}, {&other, "2.5"}, {&doc, "2.500"}};
     for (const auto& c : cases) {
         std::string text = "5 / 2";
         c.diagram->Labels().FormatExpressionValue(text);
@@ -317,6 +318,31 @@ TEST_F(Labels, RelationshipLabels) {
     opened->maxUncertainty = 2 * kNs;
     r->labelType = kLabelMargin;
     EXPECT_EQ("<-5.000,-2.000>", doc.Labels().GetRelationshipLabelText(r));
+}
+
+// With no decimals (a new user's setting) no label rounds a value into another number: a failing
+// 0.4 ns hold's margin reads 0.4, an edge at 12.5 ns reads 12.5.
+TEST_F(Labels, NoDecimalsNeverShowAValueAsAnotherNumber) {
+    doc.m_numberFormat = NumberFormat{0};
+    Waveform* clk = AddRow("CLK", kKindSignal, {{kStateLow, 10}, {kStateHigh, 10}});
+    Waveform* data = AddRow("DATA", kKindSignal, {{kStateLow, 10.4}, {kStateHigh, 2.1}, {kStateLow, 10}});
+    AddParameter("tH", "0.5,100");
+    Relationship* hold = AddRelationship(kRelHold, "CLK", 1, "DATA", 1);
+    hold->valueExpr = CopyHeapText("tH");
+    const struct {
+        int labelType;
+        const char* text;
+    } cases[] = {{kLabelValue, "0.5,100"}, {kLabelMeasure, "M[10,10.4]=-0.4"}, {kLabelMargin, "<0.4,0.4>"}};
+    for (const auto& c : cases) {
+        hold->labelType = c.labelType;
+        EXPECT_EQ(c.text, doc.Labels().GetRelationshipLabelText(hold)) << c.labelType;
+    }
+    data->labelType = kLabelTime;
+    EXPECT_EQ((Strings{"0", "10.4", "12.5"}), ShownLabels(data));
+    data->labelType = kLabelUncertainty;
+    data->risingMin = data->risingMax = 0.25 * kNs;
+    EXPECT_EQ((Strings{"0", "0.5", "0"}), ShownLabels(data));
+    (void)clk;
 }
 
 TEST_F(Labels, CommentTemplates) {

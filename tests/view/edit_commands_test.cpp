@@ -167,7 +167,8 @@ TEST_F(EditCommandTest, SmoothGrowRegionAndPropertiesStates) {
     EXPECT_TRUE(Update(edit_cmd::kProperties).enabled);
 }
 
-// Modify end event shows the end in whole display units with the unit, and moves it on OK only.
+// Modify end event shows the end in display units with the unit, as it is (not rounded to a whole
+// unit), and moves it on OK only.
 TEST_F(EditCommandTest, ModifyEndEventMovesTheDiagramEndOnOk) {
     Make();
     ScriptedDialogRunner dialogs;
@@ -181,7 +182,7 @@ TEST_F(EditCommandTest, ModifyEndEventMovesTheDiagramEndOnOk) {
     });
     EXPECT_TRUE(Update(edit_cmd::kModifyEndEvent).enabled);
     ui->OnCommand(edit_cmd::kModifyEndEvent);
-    EXPECT_EQ(shown, "500 ns");
+    EXPECT_EQ(shown, "499.6 ns");
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 499.6 * kNs) << "Cancel keeps the end";
     dialogs.Script<EndEventValueFields>([](EndEventValueFields& f, const DialogRunner::Apply&) {
         f.m_time = "300";

@@ -102,6 +102,44 @@ TEST_F(HitTestTest, NameColumnRowsAboveAndBelow) {
     EXPECT_EQ(h.kind, kHoverNone);
 }
 
+// A delay's arrow starts at the edge it leaves, in that edge's row or below the rows: the pointer
+// takes the delay there, the tools that pick an edge or a row take the edge under the arrow, or
+// the edge its end runs on from.
+TEST_F(HitTestTest, ToolsThatPickAnEdgeTakeItUnderARelationshipsArrow) {
+    const struct {
+        Waveform* row;
+        double edgeNs, depthBelowMid;
+        int index;
+    } cases[] = {{clk, 15, 0, 1}, {shortRow, 20.4, 600, 5}};  // short is the last row
+    std::vector<Relationship*> arrows;
+    for (const auto& c : cases) {
+        arrows.push_back(AddRelationship("D1", kRelDelay, c.row->name, c.index, "a", 3, nullptr));
+        CopyName(arrows.back()->hostRow, c.row->name);
+    }
+    Make(1.0);
+    for (std::size_t i = 0; i < arrows.size(); ++i) {
+        const auto& c = cases[i];
+        view->Caches().Places().At(arrows[i]) = {c.edgeNs * kNs, Mid(c.row) + c.depthBelowMid, 15 * kNs};
+        view->Caches().Labels().At(arrows[i]) = {0, 100, 0, 0, 0};
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row->name);
+        const double y = Mid(c.row) + c.depthBelowMid;
+        const double at = c.edgeNs + 0.5;
+        EXPECT_EQ(HitAt(at, y).kind, kHoverRelationship);
+        for (ToolMode mode : {ToolRelationStart, ToolRelationEnd, ToolSampleEventStart, ToolSampleEventEnd,
+                              ToolFlagEventStart, ToolFlagEventEnd}) {
+            const HitResult h = HitAt(at, y, mode);
+            EXPECT_EQ(h.kind, kHoverEdge) << mode;
+            EXPECT_EQ(h.row, c.row) << mode;
+            EXPECT_EQ(h.index, c.index) << mode;
+            EXPECT_EQ(h.rowY, -view->Caches().Depths().Of(c.row)) << mode;
+        }
+        // Under the arrow between its ends: the row's state in its row, nothing below the rows.
+        EXPECT_EQ(HitAt(c.edgeNs + 5, y, ToolSampleEventStart).kind, c.depthBelowMid ? kHoverNone : kHoverState);
+    }
+}
+
 TEST_F(HitTestTest, ObjectsByPrecedence) {
     Relationship* rel = AddRelationship("D1", kRelDelay, "a", 1, "locked", 1, nullptr);
     CopyName(rel->hostRow, "a");

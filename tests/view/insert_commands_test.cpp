@@ -328,6 +328,19 @@ TEST_F(ToolTest, AnEventEndOnABitRowIsRefused) {
     }
 }
 
+// A click on no edge with the Sample Event tool says what the tool waits for.
+TEST_F(ToolTest, ASampleEventsFirstClickOffAnEdgeSaysWhatItWaitsFor) {
+    ui->OnCommand(tool_cmd::kInsertSampleEvent);
+    Click(250, Mid(clk) + 2000);  // below every row
+    EXPECT_EQ(ui->Mode(), ToolSampleEventStart);
+    EXPECT_EQ(host.status, "No edge here: click the edge where the sample event starts (Escape cancels)");
+    Click(120, Mid(a));  // a state
+    EXPECT_EQ(ui->Mode(), ToolSampleEventStart);
+    EXPECT_EQ(host.status, "No edge here: click the edge where the sample event starts (Escape cancels)");
+    Click(100, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolSampleEventEnd);
+}
+
 // The tools that pick anchors do so over the diagram only: the name column's border and the time
 // scale's two markers are dragged in them as with the pointer, which ends the tool.
 TEST_F(ToolTest, TheBorderAndTheTimeMarkersAreDraggedInEveryAnchorTool) {

@@ -483,17 +483,23 @@ TEST_F(DragTest, StripTexts) {
 }
 
 // An edge between two whole units reads the same in the strip and in the time cursor's box, with
-// the mouse on either side of it: both give the edge's time, rounded the one way.
+// the mouse on either side of it: both give the edge's own time, not a whole number near it; so
+// do the state and the row's default uncertainty.
 TEST_F(DragTest, StripAndTimeCursorReadAnEdgeBetweenUnitsAlike) {
     Waveform* u = AddSignal("u", {{kStateLow, 17.5}, {kStateHigh, 20}});
+    u->risingMin = u->risingMax = 0.25 * kNs;
     Make();
     for (double ns : {17.4, 17.6}) {
         ui->OnMouseLeave();
         Move(ns, Mid(u));
         ASSERT_EQ(host.status, "Edit Edge") << ns;
-        EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(ns, Mid(u))), "Time:18 ns, Earl Uncert:0 ns, Lat Uncert:0 ns") << ns;
-        EXPECT_EQ(CursorBox(), "18") << ns;
+        EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(ns, Mid(u))),
+                  "Time:17.5 ns, Earl Uncert:0.25 ns, Lat Uncert:0.25 ns")
+            << ns;
+        EXPECT_EQ(CursorBox(), "17.5") << ns;
     }
+    EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(30, Mid(u))), "State:H, Start:17.5 ns, End:37.5 ns");
+    EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(-15, Mid(u))), "Initial State:L, Rising:0.5, Falling:0");
     // Off the edge the box keeps the time under the mouse.
     ui->OnMouseLeave();
     Move(27.4, Mid(u));

@@ -424,6 +424,33 @@ HitResult HitTestEdgesAndStates(const ViewTransform& view, const Waveform* w, do
     return r;
 }
 
+// The edge at the end of a relationship's arrow where the point lies, as an edge hit on its row;
+// none when the point is at neither end.
+static HitResult EdgeAtArrowEnd(const CTimingView& view, const HitPoint& p, const Relationship* rel) {
+    const ViewTransform& transform = view.Transform();
+    const DiagramSource& doc = transform.Doc();
+    const std::pair<const char*, std::int32_t> ends[] = {{rel->startRow, rel->startEdge}, {rel->endRow, rel->endEdge}};
+    for (const auto& [name, transition] : ends) {
+        const SListNode* n = FindWaveformByName(name, doc.Waveforms());
+        const Waveform* w = n && IsWaveformKind(KindOf(n->item)) ? static_cast<const Waveform*>(n->item) : nullptr;
+        if (!w || w->hidden) continue;
+        const double t = doc.EdgeTime(w, transition);
+        if (!NearT(transform, p.t, t, 100)) continue;
+        HitResult edge = HitTestEdgesAndStates(transform, w, t, true);
+        if (edge.kind != kHoverEdge) continue;
+        edge.row = const_cast<Waveform*>(w);
+        edge.rowY = -view.Caches().Depths().Of(w);
+        SetHint(edge, 61482, "Edit Edge");
+        return edge;
+    }
+    return {};
+}
+
+// What the point hits of the row under it (an edge, a state, a time break, the row itself) or,
+// with no waveform there, of a custom ruler's graduations; r holds what was found so far.
+static HitResult HitTestRow(const CTimingView& view, const HitPoint& p, ToolMode mode, void* row, int rowY, bool names,
+                            HitResult r);
+
 HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, const RelationshipIndex* index) {
     HitResult r;
     const DiagramSource& doc = view.Transform().Doc();
@@ -451,6 +478,18 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
         return r;
     }
     int onLabel = 0, handle = 0;
+    // The tools that pick an edge or a row take nothing else: a relationship's arrow, an event or
+    // a drawing over a row's edge leaves the edge to be hit, and off the rows' edges the end of a
+    // relationship's arrow stands for the edge it runs on from.
+    if (PicksAnchorEdge(mode)) {
+        HitResult onRow = HitTestRow(view, p, mode, row, rowY, names, r);
+        if (onRow.kind == kHoverEdge || onRow.kind == kHoverState) return onRow;
+        if (const Relationship* rel = HitTestRelationships(view, p.t, p.y, &onLabel, index)) {
+            HitResult end = EdgeAtArrowEnd(view, p, rel);
+            if (end.kind == kHoverEdge) return end;
+        }
+        return onRow;
+    }
     if (Drawing* d = HitTestDrawings(view, p.t, p.y, &onLabel, &handle)) {
         r.kind = kHoverDrawing, r.drawing = d, r.onLabel = onLabel, r.handle = handle;
         SetHint(r, 62184, "Edit Draw");
@@ -482,6 +521,11 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
         SetHint(r, 62172, "Edit Flag");
         return r;
     }
+    return HitTestRow(view, p, mode, row, rowY, names, r);
+}
+
+static HitResult HitTestRow(const CTimingView& view, const HitPoint& p, ToolMode mode, void* row, int rowY, bool names,
+                            HitResult r) {
     if (row) {
         const int kind = KindOf(row);
         if (IsWaveformKind(kind)) {
