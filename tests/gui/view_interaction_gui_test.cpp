@@ -26,6 +26,7 @@
 #include "document/model/list.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
+#include "view/commands/tool_commands.h"
 #include "view/wx/timing_view_window.h"
 #include "tests/gui/wx_test_app.h"
 #include "tests/test_clock.h"
@@ -317,3 +318,30 @@ TEST(ViewInteractionGui, TheTimeUnitSelectorOpensOverTheUnitsText) {
 }
 
 }  // namespace
+
+// A unit chosen in the selector, the keyboard is the view's again: Escape ends a tool.
+TEST(ViewInteractionGui, KeysReachTheViewAfterTheTimeUnitIsChosen) {
+    ASSERT_TRUE(EnsureWx());
+    Window w;
+    DisplayInput sim;
+    sim.MouseMove(w.win->ClientToScreen(wxPoint(4, 4)));
+    sim.MouseClick();
+    wxChoice* selector = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (wxWindow* child : w.win->GetChildren())
+            if (auto* choice = wxDynamicCast(child, wxChoice)) selector = choice;
+        return selector && selector->IsShown();
+    }));
+    // The list takes the keyboard as a click on it does; the next unit is chosen with a key.
+    selector->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return selector->HasFocus(); }));
+    sim.PointerTo(w.win->ClientToScreen(wxPoint(500, 200)));
+    ASSERT_TRUE(sim.Key("Down"));
+    ASSERT_TRUE(PumpUntil([&] { return !selector->IsShown(); }));
+    EXPECT_EQ(w.doc.m_diagramSettings.displayUnit, kUnitUs);
+    view::ViewInteraction& ui = w.win->GetInteraction();
+    ui.OnCommand(view::tool_cmd::kInsertDelay);
+    ASSERT_EQ(ui.Mode(), view::ToolRelationStart);
+    ASSERT_TRUE(sim.Key("Escape"));
+    EXPECT_TRUE(PumpUntil([&] { return ui.Mode() == view::ToolPointer; })) << "Escape went nowhere";
+}

@@ -10,6 +10,7 @@
 
 #include "document/app_services.h"
 #include "platform/wx/command_ids.h"
+#include "platform/wx/keyboard_focus.h"
 #include "view/interaction/open_properties.h"
 #include "view/interaction/view_interaction.h"
 #include "view/wx/context_popup.h"
@@ -178,7 +179,10 @@ void TimingViewHost::ShowUnitSelector(int x, int y, int width, int unit) {
 }
 
 void TimingViewHost::HideUnitSelector() {
-    if (m_unitSelector) m_unitSelector->Hide();
+    if (!m_unitSelector || !m_unitSelector->IsShown()) return;
+    m_unitSelector->Hide();
+    // The list had the keyboard: the view takes it back, or no key (Escape) would reach it.
+    TakeKeyboardFocus(m_window);
 }
 
 TextExtent TimingViewHost::MeasureText(const std::string& text, const LogFont& font) {
