@@ -31,6 +31,7 @@ public:
         if (id == kHoverTipTimer) timer = 0;
     }
     void SetStatusText(const std::string& text) override { status = text; }
+    void ShowNotice(const std::string& text) override { status = notice = text; }
     void RepaintFeedback() override { ++feedbackRepaints; }
     void RepaintRows(const std::vector<Waveform*>& rows) override { bands.insert(bands.end(), rows.begin(), rows.end()); }
     void RepaintAll() override { ++fullRepaints; }
@@ -77,6 +78,7 @@ public:
     int timer = 0;                // the tip timer's time; 0 when it does not run
     std::map<int, int> timers;    // every timer running, by id: its time
     std::string status;
+    std::string notice;  // the last notice shown
     int feedbackRepaints = 0;
     int fullRepaints = 0;
     std::vector<Waveform*> bands;

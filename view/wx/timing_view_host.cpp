@@ -40,6 +40,8 @@ void TimingViewHost::SetStatusText(const std::string& text) { App().SetStatusTex
 
 void TimingViewHost::SetHoverText(const std::string& text) { App().ShowHoverText(text); }
 
+void TimingViewHost::ShowNotice(const std::string& text) { App().ShowStatusNotice(text); }
+
 void TimingViewHost::RepaintFeedback() { m_window.Refresh(false); }
 
 void TimingViewHost::RepaintRows(const std::vector<Waveform*>& rows) { m_window.PaintRows(rows); }

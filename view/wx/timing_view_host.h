@@ -20,6 +20,7 @@ public:
     int DoubleClickTime() const override;
     void SetStatusText(const std::string& text) override;
     void SetHoverText(const std::string& text) override;
+    void ShowNotice(const std::string& text) override;
     void RepaintFeedback() override;
     void RepaintRows(const std::vector<Waveform*>& rows) override;
     void RepaintAll() override;
