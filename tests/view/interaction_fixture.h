@@ -30,6 +30,7 @@ public:
         timers.erase(id);
         if (id == kHoverTipTimer) timer = 0;
     }
+    bool HasFocus() const override { return focused; }
     void SetStatusText(const std::string& text) override { status = text; }
     void ShowNotice(const std::string& text) override { status = notice = text; }
     void RepaintFeedback() override { ++feedbackRepaints; }
@@ -74,6 +75,7 @@ public:
         return {static_cast<int>(100 * text.size()), 200};
     }
 
+    bool focused = true;  // the view's window has the keyboard
     int cursor = kCursorArrow;
     int timer = 0;                // the tip timer's time; 0 when it does not run
     std::map<int, int> timers;    // every timer running, by id: its time

@@ -21,11 +21,14 @@
 namespace view {
 
 TimingViewHost::TimingViewHost(TimingViewWindow& window)
-    : m_window(window), m_tip(&window, kHoverTipTimer), m_editorStart(&window, kEditorTimer) {}
+    : m_window(window), m_tip(&window, kHoverTipTimer), m_tipEnd(&window, kHoverTipEndTimer),
+      m_editorStart(&window, kEditorTimer) {}
 
 void TimingViewHost::SetCursor(int cursor) { m_window.SetCursor(ViewCursor(cursor)); }
 
-wxTimer& TimingViewHost::TimerOf(int id) { return id == kEditorTimer ? m_editorStart : m_tip; }
+wxTimer& TimingViewHost::TimerOf(int id) {
+    return id == kEditorTimer ? m_editorStart : id == kHoverTipEndTimer ? m_tipEnd : m_tip;
+}
 
 void TimingViewHost::StartTimer(int id, int milliseconds) { TimerOf(id).StartOnce(milliseconds); }
 

@@ -41,6 +41,7 @@ public:
 private:
     TimingViewWindow& m_window;
     wxTimer m_tip;
+    wxTimer m_tipEnd;  // how long a tip shown stays
     wxTimer m_editorStart;  // the wait before a click on a selected name or annotation opens its editor
     wxTimer& TimerOf(int id);
     // The name editor and the text editor, each made when first shown, a child of the window.
