@@ -179,6 +179,12 @@ int FormatValueInRadix(const DiagramContent& diagram, std::string& text, double*
     return kEvalSingle;
 }
 
+namespace {
+std::string ValueTextOf(const Edge* e) {
+    return e->ValueExpr() && e->ValueExpr()[0] ? e->ValueExpr() : (e->ShownLabel() ? e->ShownLabel() : "");
+}
+}  // namespace
+
 std::string GetEdgeBitSlice(const DiagramContent& diagram, const Edge* e, int width, int lo, int hi) {
     const size_t n = hi >= lo ? static_cast<size_t>(hi - lo + 1) : 0;
     if (!e) return std::string(n, 'X');
@@ -191,8 +197,10 @@ std::string GetEdgeBitSlice(const DiagramContent& diagram, const Edge* e, int wi
         case kStateHighZ: return std::string(n, 'Z');
         default: break;
     }
-    // The record's value: its value expression, else its label as last worked out.
-    std::string text = e->ValueExpr() && e->ValueExpr()[0] ? e->ValueExpr() : (e->ShownLabel() ? e->ShownLabel() : "");
+    // The record's value: its value expression, else its label as last worked out. A valid state
+    // given no value has bits no one knows.
+    std::string text = ValueTextOf(e);
+    if (text.empty()) return std::string(n, 'X');
     double v = 0.0;
     if (FormatValueInRadix(diagram, text, &v, kRadixBin, width) != kEvalSingle || width < 1) return kBusValueError;
     long long value = static_cast<long long>(RoundHalfAway(v));
@@ -395,6 +403,12 @@ std::vector<Waveform*> BusRows::BitRowsAbove(SListNode* busNode, const Waveform*
 
 void BusRows::SetStateFromBits(Waveform* bus, Edge* e, const Edge* oldRecord, const std::string& bits) {
     bool same = bits.find_first_not_of(bits[0]) == std::string::npos;
+    // A valid state with no value gave its bits no value either: while none was given one, it
+    // stays valid with none.
+    if (oldRecord && oldRecord->state == kStateValid && ValueTextOf(oldRecord).empty() && same && bits[0] == 'X') {
+        e->state = kStateValid;
+        return;
+    }
     bool keepValid = oldRecord && oldRecord->state == kStateValid && bits[0] != 'Z';
     if (same && !keepValid) {
         e->state = StateOfBit(bits[0]);

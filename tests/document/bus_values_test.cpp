@@ -137,6 +137,24 @@ TEST_F(Bus, BitRowEditsRebuildTheBus) {
     EXPECT_STREQ(FindEdgeByIndex(bus, 2)->ValueExpr(), "X#10");
 }
 
+// A valid state given no value has bits no one knows: its bit rows show Invalid there, and the
+// bus built back from them after an edit elsewhere keeps it valid with no value (not 0, not
+// Invalid).
+TEST_F(Bus, AValidStateWithNoValueGivesInvalidBitsAndStaysValid) {
+    Waveform* bus = AddBus();
+    SetEdgeExpressionText(FindEdgeByIndex(bus, 2), nullptr);
+    doc.Buses().UpdateBusRows(bus);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(FindEdgeByIndex(Row(("DATA_" + std::to_string(i)).c_str()), 2)->state, kStateInvalid);
+    }
+    FindEdgeByIndex(Row("DATA_0"), 0)->state = kStateLow;
+    RebuildFromBitRow(Row("DATA_0"));
+    EXPECT_EQ(States(bus), (std::vector<std::int32_t>{kStateInvalid, kStateValid, kStateInvalid}));
+    const Edge* valid = FindEdgeByIndex(bus, 2);
+    EXPECT_TRUE(!valid->ValueExpr() || !valid->ValueExpr()[0]) << valid->ValueExpr();
+}
+
 TEST_F(Bus, EdgesCloserThan100FemtosecondsAreOneAndReferencesFollowTheirTimes) {
     Waveform* bus = AddBus();
     doc.Buses().UpdateBusRows(bus);

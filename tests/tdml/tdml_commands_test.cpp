@@ -135,11 +135,16 @@ TEST_F(TdmlCommands, ExportThatCannotOpenItsFileIsReportedAsAFailure) {
     EXPECT_TRUE(app.shown.empty());
 }
 
+// The import's log goes beside the export's, which it leaves as it was, and says what the file
+// could not give back.
 TEST_F(TdmlCommands, ImportReadsAnExportBackAndMarksTheDiagramModified) {
     CTimingDoc src;
     Fill(src);
     const std::string file = Path("d.v2.tdml");
     ASSERT_TRUE(src.Files().ExportTdml(file));
+    const std::string exportLog = Path("d.v2.log");
+    const std::vector<std::string> exported = FileLines(exportLog);
+    ASSERT_FALSE(exported.empty());
     app.shown.clear();
 
     CTimingDoc doc;
@@ -150,12 +155,20 @@ TEST_F(TdmlCommands, ImportReadsAnExportBackAndMarksTheDiagramModified) {
     EXPECT_EQ(doc.m_diagramSettings.properties[kPropAuthor], "Jo");
     ASSERT_EQ(ListCount(doc.m_waveforms), 2);
     EXPECT_STREQ(static_cast<Waveform*>(SFirst(doc.m_waveforms)->item)->name, "A");
-    const std::string log = Path("d.v2.log");
+    const std::string log = Path("d.v2.import.log");
     const std::vector<std::string> expected = {
-        " ", "TDML Import from '" + file + "'", " ", "This log has been written to '" + log + "'",
-        "End of TDML Import", " ",
+        " ",
+        "TDML Import from '" + file + "'",
+        " ",
+        "NOTE: TDML has no grid lines, dashed edges, drawings, separator styles or texts, nor line styles, fonts and "
+        "colours of relationships and events: this diagram has none of the first and the settings' looks of each kind; "
+        "the export's log '" + exportLog + "' names what the exported diagram had",
+        "This log has been written to '" + log + "'",
+        "End of TDML Import",
+        " ",
     };
     EXPECT_EQ(FileLines(log), expected);
+    EXPECT_EQ(FileLines(exportLog), exported) << "the export's log is kept";
     ASSERT_EQ(app.shown.size(), 1u);
     EXPECT_TRUE(messages.Texts().empty());
 }
@@ -212,7 +225,7 @@ TEST_F(TdmlCommands, ImportWithASyntaxErrorReportsWhereAndKeepsWhatWasRead) {
     const std::string text = "Parsing Error reading '" + file + "'\nLine:4  near '<signal id=bad></signal>'";
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{text});
     EXPECT_EQ(ListCount(doc.m_waveforms), 0);  // conversion never ran: nothing half-built
-    std::vector<std::string> lines = FileLines(file + ".log");
+    std::vector<std::string> lines = FileLines(Path("bad.import.log"));
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[1], "TDML Import from '" + file + "'");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Parsing Error reading '" + file + "'"), lines.end());

@@ -4,6 +4,7 @@
 
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
+#include "tests/document/hand_written_edges.h"
 
 using namespace viewtest;
 
@@ -72,6 +73,29 @@ TEST_F(HitTestTest, EdgesAndStatesByTheirZones) {
     EXPECT_DOUBLE_EQ(trailing.time, 60 * kNs);
     // The first transition: no record before it.
     EXPECT_EQ(HitAt(0.0, Mid(a)).edge, nullptr);
+}
+
+// A 2.5 MHz clock shown in us puts five edges in two whole units: each is taken where it is
+// drawn, at a zoom where the edges lie far apart and at one where their zones overlap (the last
+// edge of the clock was taken for any of them).
+TEST_F(HitTestTest, EveryEdgeOfAFastClockInACoarseUnitIsTakenWhereItIsDrawn) {
+    Waveform* mdc = AddRow("MDC", kKindClock, kStateLow, {});
+    mdc->clockPeriod = 400 * kNs;
+    mdc->dutyCycle = 50;
+    doc.m_diagramSettings.displayUnit = kUnitUs;
+    doc.m_diagramSettings.endOfDiagram = 17000 * kNs;
+    BuildClockEdgesByHand(mdc, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+    for (double zoom : {12.5, 1.0}) {
+        SCOPED_TRACE(zoom);
+        Make(zoom);
+        for (double ns = 200; ns < 17000; ns += 200) {
+            const HitResult h = HitAt(ns, Mid(mdc));
+            ASSERT_EQ(h.kind, kHoverEdge) << ns << " ns";
+            EXPECT_NEAR(h.time / kNs, ns, 0.5);
+        }
+        // Off an edge where zones overlap: the nearer edge.
+        if (zoom == 1.0) EXPECT_NEAR(HitAt(2060, Mid(mdc)).time / kNs, 2000, 0.5);
+    }
 }
 
 TEST_F(HitTestTest, MarginsShrinkWithTheZoomAndHoldInAPaneWithoutNames) {

@@ -582,4 +582,45 @@ TEST_F(ToolTest, ClockCyclesTakeTheDialogsValuesAsDefaults) {
     EXPECT_DOUBLE_EQ(doc.Defaults().cyclesPeriod, 10 * kNs);
 }
 
+// A two-click tool lets go: Escape takes back its first click and then ends it, the Pointer ends it
+// at once, and neither leaves the rubber band drawn, also after the mouse went out of the view
+// (with Auto Pan on, leaving the view looks for a scroll) or the dialog of the second click was
+// cancelled.
+TEST_F(ToolTest, EscapeAndThePointerEndARelationToolAndItsBand) {
+    settings.Autopan = 1;
+    const std::string waiting = "Click the edge where the delay ends (Escape cancels)";
+    auto firstEnd = [&] {
+        ui->OnCommand(tool_cmd::kInsertDelay);
+        Click(100, Mid(a));
+        Move(300, Mid(b) + 3000);
+        ASSERT_EQ(Bands(), 1);
+        ui->OnMouseLeave();
+    };
+    firstEnd();
+    ui->OnKeyUp(ViewKey::Escape);
+    EXPECT_EQ(ui->Mode(), ToolRelationStart) << "the first click is taken back";
+    EXPECT_EQ(Bands(), 0);
+    EXPECT_NE(host.status, waiting);
+    ui->OnKeyUp(ViewKey::Escape);
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+
+    firstEnd();
+    ui->OnCommand(view_cmd::kPointer);
+    EXPECT_EQ(ui->Mode(), ToolPointer) << "the Pointer ends the tool in one go";
+    EXPECT_EQ(Bands(), 0);
+
+    // A cancelled dialog keeps the first end and the band; Escape still takes them back.
+    firstEnd();
+    Answer<DelayPropFields>([](DelayPropFields&) {}, kDialogCancel);
+    Click(150, Mid(b));
+    ASSERT_EQ(ui->Mode(), ToolRelationEnd);
+    Move(300, Mid(b) + 3000);
+    EXPECT_EQ(Bands(), 1);
+    EXPECT_EQ(host.status, waiting);
+    ui->OnKeyUp(ViewKey::Escape);
+    EXPECT_EQ(ui->Mode(), ToolRelationStart);
+    EXPECT_EQ(Bands(), 0);
+    EXPECT_EQ(ListCount(doc.m_relationships), 0);
+}
+
 }  // namespace

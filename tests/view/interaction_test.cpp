@@ -1220,6 +1220,21 @@ TEST_F(DragTest, TheTipNamesADerivedClocksSource) {
     ASSERT_EQ(host.timer, 500);
     ui->OnMouseLeave();
     EXPECT_EQ(host.timer, 0) << "no tip comes up in a view the mouse left";
+
+    // A tip does not stay: it goes after a while where the mouse rests, and at a move while the
+    // keyboard is in another window (the view follows no mouse then).
+    Move(-15, Mid(derived));
+    ui->OnTimer(kHoverTipTimer);
+    ASSERT_TRUE(tipShown());
+    ASSERT_TRUE(RunOut(kHoverTipEndTimer)) << "the tip's time runs";
+    EXPECT_FALSE(tipShown());
+    Move(-15, Mid(derived) + 10);
+    ui->OnTimer(kHoverTipTimer);
+    ASSERT_TRUE(tipShown());
+    host.focused = false;
+    Move(-15, Mid(a));
+    EXPECT_FALSE(tipShown());
+    EXPECT_EQ(host.timer, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "document/model/edge_uncertainty.h"
 #include "document/model/list.h"
@@ -361,22 +362,30 @@ CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int
 HitResult HitTestEdgesAndStates(const ViewTransform& view, const Waveform* w, double t, bool withUncertainty) {
     HitResult r;
     const DiagramSource& doc = view.Doc();
-    const double f = view.UnitFactor();
     double T = w->kind == kKindClock ? w->clockOffset : 0.0;
     if (t < T) return r;
     auto X = [&](double time) { return RoundHalf(view.ToLogical({time, 0}).x); };
     const int Xt = X(t);
+    // An edge's zone runs 100 units either side of its drawn band (from the end of the state
+    // before it to its uncertainty after it). Where states are narrower than two margins (a
+    // fast clock in a coarse unit, a glitch) zones overlap: the edge drawn nearest the mouse is
+    // taken, the later one when two lie as near.
+    int nearest = 0;
+    auto take = [&](int left, int right, int index, Edge* edge, Edge* next, double time) {
+        const int distance = Xt < left ? left - Xt : Xt > right ? Xt - right : 0;
+        if (r.kind == kHoverEdge && distance > nearest) return;
+        nearest = distance;
+        r.kind = kHoverEdge;
+        r.index = index;
+        r.edge = edge;
+        r.next = next;
+        r.time = time;
+    };
     Edge* prev = nullptr;
+    int bandLeft = std::numeric_limits<int>::min() / 2;  // the band of the edge at T starts here
     for (SListNode* n = SFirst(w->edges); n; n = n->next) {
         auto* E = static_cast<Edge*>(n->item);
         const double d = E->duration;
-        if (RoundHalf(d / f) == 0) {
-            // Too short to show: no zone of its own, but the time it takes still counts, so that
-            // later zones stay where their edges are drawn.
-            T += d;
-            prev = E;
-            continue;
-        }
         Edge* next = n->next ? static_cast<Edge*>(n->next->item) : nullptr;
         double u1 = 0.0, u2 = 0.0;
         if (withUncertainty) {
@@ -390,37 +399,28 @@ HitResult HitTestEdgesAndStates(const ViewTransform& view, const Waveform* w, do
         }
         const int Xs = X(T + u1), Xe = X(T + d - u2);
         if (Xt <= Xs + 100) {
-            r.kind = kHoverEdge;
-            r.index = E->index - 1;
-            r.edge = prev;
-            r.next = E;
-            break;
-        }
-        if (Xt <= Xe - 100) {
+            if (Xt >= bandLeft - 100) take(bandLeft, Xs, E->index - 1, prev, E, T);
+        } else if (r.kind == kHoverNone && Xt <= Xe - 100) {
             r.kind = kHoverState;
             r.index = E->index;
             r.edge = E;
             r.next = next;
-            break;
+            r.time = T;
+            return r;
         }
+        // No later edge's zone reaches back to the mouse.
+        if (r.kind == kHoverEdge && Xt < Xe - 100) return r;
         T += d;
         prev = E;
+        bandLeft = Xe;
     }
-    if (r.kind == kHoverNone) {
-        SListNode* lastNode = SLast(w->edges);
-        auto* last = lastNode ? static_cast<Edge*>(lastNode->item) : nullptr;
-        double u1 = 0.0;
-        if (withUncertainty) {
-            u1 = RowUncertaintyInTime(w, doc.TransitionKind(w, last, nullptr) == 2, true);
-        }
-        if (Xt <= X(T + u1) + 100) {
-            r.kind = kHoverEdge;
-            r.index = last ? last->index + 1 : 1;
-            r.edge = last;
-            r.next = nullptr;
-        }
-    }
-    r.time = T;
+    SListNode* lastNode = SLast(w->edges);
+    auto* last = lastNode ? static_cast<Edge*>(lastNode->item) : nullptr;
+    double u1 = 0.0;
+    if (withUncertainty) u1 = RowUncertaintyInTime(w, doc.TransitionKind(w, last, nullptr) == 2, true);
+    const int Xs = X(T + u1);
+    if (Xt <= Xs + 100 && Xt >= bandLeft - 100) take(bandLeft, Xs, last ? last->index + 1 : 1, last, nullptr, T);
+    if (r.kind == kHoverNone) r.time = T;
     return r;
 }
 

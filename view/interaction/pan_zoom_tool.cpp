@@ -124,7 +124,6 @@ void PanZoomTool::AutoPan(int forced) {
     const bool up = (forced & 2) || y > r.top - margin;
     const bool down = y < r.bottom + margin;
     m_ctx.hoverX = m_ctx.hoverY = -1;
-    m_band.Forget();
     double t0, t1, y0, y1;
     transform.GetVisibleDiagramRange(t0, t1, y0, y1);
     double nt = -2, ny = -2;
@@ -135,7 +134,11 @@ void PanZoomTool::AutoPan(int forced) {
     if (nt == -2 && ny == -2) return;
     if (nt != -2) nt = RoundHalf(nt / m_ctx.Unit());
     int px = 0, py = 0;
-    if (transform.ScrollToPosition(nt, ny, true, px, py)) m_ctx.host.ScrollTo(px, py);
+    if (!transform.ScrollToPosition(nt, ny, true, px, py)) return;
+    // The band goes with the scroll; the next move draws it again where it then lies. A band
+    // merely forgotten would stay drawn after its tool ends.
+    m_band.Erase();
+    m_ctx.host.ScrollTo(px, py);
 }
 
 }  // namespace view

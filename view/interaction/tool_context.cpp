@@ -72,7 +72,9 @@ void ToolContext::SetCursorIfChanged(int c) {
 void ToolContext::ShowRefusal(const char* reason, const void* row) {
     refusal = reason;
     refusalRow = row;
-    ShowStatus(reason);
+    // A notice: the hints of what the mouse passes over next leave it readable for a while.
+    status = reason;
+    host.ShowNotice(status);
 }
 
 bool ToolContext::RefuseBitRow(const void* row, const char* why) {
