@@ -156,8 +156,18 @@ TEST_F(EditCommandTest, PropertiesOfASelectedEdgeOpenWhatItsDoubleClickOpens) {
 
 TEST_F(EditCommandTest, SmoothGrowRegionAndPropertiesStates) {
     Make();
+    // Smooth Levels with nothing to smooth records nothing, of every row or of a selected one.
+    ui->OnCommand(edit_cmd::kSmoothLevels);
+    EXPECT_EQ(UndoText(), "(none)");
+    view->Selection().AddSelectedWaveform(a);
+    ui->OnCommand(edit_cmd::kSmoothLevels);
+    EXPECT_EQ(UndoText(), "(none)");
+    view->Selection().ClearSelectedWaveforms();
+    // Two records of one level in a row are smoothed into one.
+    FindEdgeByIndex(b, 0)->state = kStateHigh;
     ui->OnCommand(edit_cmd::kSmoothLevels);
     EXPECT_EQ(UndoText(), "Smooth All");
+    EXPECT_EQ(ListCount(b->edges), 1);
     ui->OnCommand(edit_cmd::kGrowRegion);
     EXPECT_EQ(ui->Mode(), ToolGrowRegion);
     EXPECT_FALSE(Update(edit_cmd::kProperties).enabled) << "not in the pointer tool";
