@@ -363,6 +363,8 @@ void FillEdgePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, EdgeP
     dlg.m_arrowHead = e->arrowHead;
     dlg.m_showGrid = e->gridMark;
     dlg.m_labelText = e->ValueExpr() ? e->ValueExpr() : "";
+    dlg.m_rowGridShown = w->gridShown;
+    dlg.m_rowGrid = GridBlockOf(*w);
 }
 
 void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, StatePropFields& dlg) {
@@ -388,11 +390,18 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     Waveform* w = dlg.m_waveform;
     const Edge* live = w ? FindEdgeByIndex(w, dlg.m_edgeIndex) : nullptr;
     if (!live) return false;
-    if (dlg.m_showGrid && !w->gridShown) {
-        // The grid flag lives on the row, outside the history: the diagram shows as modified.
-        w->gridShown = 1;
-        ModifiedOf(doc).Mark();
-    }
+    // The row's grid, as Show Grid and Grid ... left it: the row's change goes first in the step,
+    // so that the edge's is made on the row as it then stands.
+    Commit commit(doc);
+    Waveform* row = CopyWaveform(w, 1);
+    if (!row) throw -3;
+    row->gridShown = dlg.m_rowGridShown;
+    WriteGridBlock(dlg.m_rowGrid, *row);
+    const bool rowChanged = !StoredAlike(static_cast<const void*>(row), static_cast<const void*>(w));
+    if (rowChanged)
+        commit.Stage(EditRequest(kActEditSignal).Target(row).WithName(w->name));
+    else
+        FreeWaveformItem(row);
     Edge* copy = CopyEdge(live);
     copy->arrowHead = dlg.m_arrowHead;
     copy->locked = dlg.m_locked;
@@ -408,12 +417,15 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     const double sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
     if (time == dlg.m_initialTime && std::fabs(sum - dlg.m_initialUncertaintySum) <= 0.0001) {
         if (StoredAlike(copy, live)) {
-            FreeEdge(copy);  // nothing changed: nothing to record
+            FreeEdge(copy);  // nothing changed of the edge: its row's grid alone, or nothing
+            if (rowChanged) commit.Push();
             return true;
         }
-        Commit(doc).Stage(EditRequest(kActEditEdge).TargetName(w->name).With(copy)).Push();
-    } else
-        Commit(doc).Stage(EditRequest(kActEditEdgeTime).TargetName(w->name).With(copy).Numbers(time, -1)).Push();
+        commit.Also(EditRequest(kActEditEdge).TargetName(w->name).With(copy).NamesStep());
+    } else {
+        commit.Also(EditRequest(kActEditEdgeTime).TargetName(w->name).With(copy).Numbers(time, -1).NamesStep());
+    }
+    commit.Push();
     return true;
 }
 
