@@ -115,21 +115,9 @@ bool DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows) {
 
 void DiagramTiming::SmoothWaveform(Waveform* w) {
     RelationshipLayout::LayoutBatch batch(m_layout);
-    if (w->kind == kKindBus && !w->condensed && !w->bitRow) {
-        std::vector<SListNode*> above;
-        for (SListNode* n = SFirst(m_content.m_waveforms); n; n = n->next) {
-            if (n->item == w) break;
-            above.push_back(n);
-        }
-        int left = w->bitCount;
-        for (auto it = above.rbegin(); it != above.rend() && left > 0; ++it, --left) {
-            void* item = (*it)->item;
-            if (!IsWaveformKind(KindOf(item))) continue;
-            auto* row = static_cast<Waveform*>(item);
-            if (!row->bitRow) continue;
-            SmoothRecords(row);
-        }
-    }
+    // A shown bus's bit rows hold the bus's records, each with its bit's level: two of one level
+    // are two values of the bus, which the bit rows show again as soon as they follow it. Only
+    // the bus's own records merge.
     SmoothRecords(w);
 }
 
