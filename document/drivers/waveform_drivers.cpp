@@ -244,7 +244,10 @@ void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg) 
     ApplyUncertainties(doc, copy, dlg);
     copy->kind = kKindBus;
     static const std::int32_t states[] = {kStateHighZ, kStateValid, kStateInvalid};
-    copy->initialState = states[dlg.m_initialState >= 0 && dlg.m_initialState <= 2 ? dlg.m_initialState : 2];
+    // A row made a bus keeps an initial state of its own the dialog cannot show while it is left.
+    const int shown = copy->initialState == kStateHighZ ? 0 : copy->initialState == kStateValid ? 1 : 2;
+    if (dlg.m_initialState != shown)
+        copy->initialState = states[dlg.m_initialState >= 0 && dlg.m_initialState <= 2 ? dlg.m_initialState : 2];
     copy->bitCount = LeadingInt(dlg.m_bitCountText.c_str());
     copy->msb = LeadingInt(dlg.m_msbText.c_str());
     copy->lsb = LeadingInt(dlg.m_lsbText.c_str());
