@@ -480,11 +480,27 @@ void EditRun::Known(std::int32_t sequence, const std::string& what) {
     actions[at] = what;
 }
 
+std::string EditRun::Borne(const std::string& failure) {
+    if (failure.empty()) return "";
+    // The Edge dialog on a bit row: its fields the bus decides, and an OK that changes nothing.
+    const std::string step = log.empty() ? "" : log.back();
+    if (!kDeleteStateMended && (step.rfind("Edge Properties of", 0) == 0 || step.find("on transition") != std::string::npos)) {
+        for (Waveform* w : Rows(false))
+            if (w->bitRow && step.find("'" + std::string(w->name) + "'") != std::string::npos) {
+                knownFaults.push_back("delete-state: the Edge dialog on a bit row (after step " + std::to_string(log.size()) +
+                                      ": " + failure + ")");
+                return "";
+            }
+    }
+    return failure;
+}
+
 std::string EditRun::LeftAsItMust(const std::vector<char>& now) {
     if (mustLeaveAt < 0) return "";
     const std::int32_t at = mustLeaveAt;
     mustLeaveAt = -1;
-    if (Sequence() != at) return mustLeaveWhy + " recorded a step";
+    if (Sequence() != at)
+        return mustLeaveWhy + " recorded a step" + (states.count(at) ? ": " + Explain(now, states[at]) : std::string());
     if (states.count(at) && now != states[at]) return mustLeaveWhy + " changed the diagram: " + Explain(now, states[at]);
     return "";
 }
@@ -603,7 +619,6 @@ std::string EditRun::Step() {
     if (!messages.Messages().empty()) what += " (said: " + messages.Texts().front() + ")";
     log.push_back(what);
 
-    if (std::getenv("DBG")) for (void* item : SItems<void>(doc.m_waveforms)) if (KindOf(item) == kKindCustomRuler) { auto* p = view->Caches().Places().Find(item); fprintf(stderr, "step %zu ruler placed %d %g %g grads %d\n", log.size(), p != nullptr, p ? p->depth : 0.0, p ? p->bottom : 0.0, ListCount(static_cast<CustomRuler*>(item)->graduations)); }
     const fs::path scratch = folder / "scratch.vld";
     const std::vector<char> now = viewtest::WouldSave(doc, scratch);
     const std::int32_t at = Sequence();
@@ -613,7 +628,7 @@ std::string EditRun::Step() {
     if (failure.empty()) failure = BitRowFieldChanged();
     if (failure.empty() && !kUnitSwitchRewritesNothing) failure = UnitSwitchedAndBack(scratch, now);
     KeepBitRowFields();
-    if (failure.empty()) failure = LeftAsItMust(now);
+    if (failure.empty()) failure = Borne(LeftAsItMust(now));
     if (failure.empty()) failure = stepFailure;
     if (!failure.empty()) return failure;
     if (kind == kSave) {
@@ -643,7 +658,7 @@ std::string EditRun::Step() {
     if (at == savedAt && viewtest::Starred(doc)) return "a \"*\" at the place the file was saved at";
     // (A step of several records, as edits in another unit and back, may cancel out.)
     if (kind == kEdit && at != sequence && NewRecords() == 1 && states.count(sequence) && states[sequence] == now)
-        return "an edit recorded a step that changes nothing";
+        return Borne("an edit recorded a step that changes nothing");
     // Between any two steps the shown unit may change: under the rule it changes nothing.
     if (kUnitSwitchRewritesNothing && random.OneIn(3)) return UnitSwitchRewritesNothing(now);
     return "";

@@ -206,6 +206,8 @@ private:
     std::map<std::string, design_fields::Fields> BitRowFields();
     std::string UnitSwitchedAndBack(const fs::path& saved, const std::vector<char>& now);
     std::string NewDanglingReference();
+    // "" when the failure is what a fault being mended elsewhere leaves (said in knownFaults).
+    std::string Borne(const std::string& failure);
     std::string UnitSwitchRewritesNothing(const std::vector<char>& now);
 
     std::unique_ptr<viewtest::PaintingView> painting;

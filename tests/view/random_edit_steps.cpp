@@ -424,7 +424,8 @@ std::string DeleteRows(EditRun& r) {
     std::vector<Waveform*> rows = SelectRows(r, r.Rows(false), 1 + r.random.Below(2));
     if (rows.empty()) return "";
     const std::string names = Names(rows);
-    return "select " + names + ", " + Delete(r, -1, r.Middle(rows.front()), false);
+    const double depth = r.Middle(rows.front());
+    return "select " + names + ", " + Delete(r, -1, depth, false);
 }
 
 // Rows an annotation is tied to, or stands right under, selected and deleted or cut.
@@ -440,11 +441,13 @@ std::string DeleteRowBesideAnnotation(EditRun& r) {
     }
     std::vector<Waveform*> rows = SelectRows(r, out, 1);
     if (rows.empty()) return "";
+    const std::string names = Names(rows);
     if (r.random.OneIn(2)) {
         r.ui->OnCommand(view_cmd::kEditCutWaveform);
-        return "select " + Names(rows) + " (beside an annotation), Cut";
+        return "select " + names + " (beside an annotation), Cut";
     }
-    return "select " + Names(rows) + " (beside an annotation), " + Delete(r, -1, r.Middle(rows.front()), false);
+    const double depth = r.Middle(rows.front());
+    return "select " + names + " (beside an annotation), " + Delete(r, -1, depth, false);
 }
 
 std::string CopyPaste(EditRun& r) {
@@ -591,7 +594,8 @@ std::string DeleteRulerOrSeparator(EditRun& r) {
     if (!row) return "";
     const std::string name = Quoted(GetObjectNamePtr(static_cast<const void*>(row)));
     r.NameClick(row);
-    return "select " + name + ", " + Delete(r, -1, r.Middle(row), false);
+    const double depth = r.Middle(row);
+    return "select " + name + ", " + Delete(r, -1, depth, false);
 }
 
 // A graduation of a custom ruler under the mouse: {ruler, number, time}.
@@ -1181,7 +1185,8 @@ std::string ContextMenu(EditRun& r) {
         chosen = m->text;
         return m->id;
     });
-    if (r.dialogs.opened && (answer == DialogAnswer::kAsOpened || answer == DialogAnswer::kCancel))
+    // (Font ... OK'd gives a note its own font, the one it showed: a change of its own.)
+    if (r.dialogs.opened && (answer == DialogAnswer::kCancel || (answer == DialogAnswer::kAsOpened && chosen != "Font ...")))
         r.MustLeaveAsAt(sequence, "context menu " + chosen + " answered " + (answer == DialogAnswer::kCancel ? "Cancel" : "as opened"));
     if (r.dialogs.refused) r.MustLeaveAsAt(sequence, "context menu " + chosen + " refused");
     return "context menu on " + on + ": " + (chosen.empty() ? "(nothing)" : chosen);
