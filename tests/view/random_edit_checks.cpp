@@ -332,7 +332,7 @@ void EditRun::KeepBitRowFields() {
 }
 // A bit row whose own fields a step changed; none do but an edit of that very row.
 std::string EditRun::BitRowFieldChanged() {
-    const std::string step = log.empty() ? "" : log.back();
+    const std::string step = (log.empty() ? "" : log.back()) + stepAction;
     for (auto& [name, fields] : BitRowFields()) {
         const auto known = bitRows.find(name);
         if (known == bitRows.end() || step.find("'" + name + "'") != std::string::npos) continue;

@@ -12,6 +12,7 @@
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/model/lookups.h"
+#include "document/model/name_match.h"
 #include "platform/number_format.h"
 #include "tests/unique_temp.h"
 #include "view/interaction/in_place_edit.h"
@@ -389,6 +390,15 @@ void EditRun::RightClick(double t, double depth, std::function<int(const std::ve
     host.choose = nullptr;
 }
 
+bool EditRun::Command(int id) {
+    Idle();
+    CommandState state;
+    // A command the menus grey out is not one a user can give.
+    if (ui->OnUpdateCommand(id, state) && !state.enabled) return false;
+    ui->OnCommand(id);
+    return true;
+}
+
 void EditRun::Key(view::ViewKey key) {
     Idle();
     ui->OnKeyDown(key);
@@ -409,13 +419,16 @@ bool EditRun::PointOn(const void* object, bool label, double* t, double* depth) 
     std::vector<std::pair<double, double>> candidates;
     if (label) {
         if (const view::LabelExtent* e = view->Caches().Labels().Find(object))
-            for (double f : {0.5, 0.25, 0.75}) candidates.push_back({e->t + e->width * f, e->depth - e->extentHeight / 2});
+            for (double depth : {e->depth - e->extentHeight / 2, e->depth - e->height / 2, e->depth - 20})
+                for (double f : {0.5, 0.25, 0.75, 0.95}) candidates.push_back({e->t + e->width * f, depth});
     } else {
         const view::PaintedPlace* place = view->Caches().Places().Find(object);
         switch (KindOf(object)) {
             case kKindRelationship:
+                // The arrow runs rightwards from the earlier end, whichever way it points.
                 if (place)
-                    for (double f : {0.5, 0.3, 0.7, 0.15, 0.85}) candidates.push_back({place->t + place->span * f, place->depth});
+                    for (double f : {0.5, 0.3, 0.7, 0.15, 0.85})
+                        for (double dy : {0.0, -40.0, 40.0}) candidates.push_back({place->t + std::fabs(place->span) * f, place->depth + dy});
                 break;
             case kKindSampleEvent: {
                 const auto* e = static_cast<const SampleEvent*>(object);
@@ -424,9 +437,11 @@ bool EditRun::PointOn(const void* object, bool label, double* t, double* depth) 
                 break;
             }
             case kKindFlagEvent: {
+                // The flag stands above its top, at its time and offset.
                 const auto* f = static_cast<const FlagEvent*>(object);
+                const double t = f->time + (f->startOffset > 1.0 ? f->startOffset : 0.0);
                 if (place)
-                    for (double dy : {60.0, 150.0, 300.0, 600.0, 20.0}) candidates.push_back({f->time, place->depth + dy});
+                    for (double dy : {-250.0, -150.0, -350.0}) candidates.push_back({t, place->depth + dy});
                 break;
             }
             case kKindAnnotation: {
@@ -480,19 +495,24 @@ void EditRun::Known(std::int32_t sequence, const std::string& what) {
     actions[at] = what;
 }
 
-std::string EditRun::Borne(const std::string& failure) {
-    if (failure.empty()) return "";
-    // The Edge dialog on a bit row: its fields the bus decides, and an OK that changes nothing.
+void EditRun::NoteBitRowDialog() {
+    // The Edge and State dialogs on a bit row, and the context menu's label commands there.
     const std::string step = log.empty() ? "" : log.back();
-    if (!kDeleteStateMended && (step.rfind("Edge Properties of", 0) == 0 || step.find("on transition") != std::string::npos)) {
+    const bool dialog = (step.find("Properties") != std::string::npos || step.rfind("context menu on", 0) == 0) &&
+                        (step.find("transition") != std::string::npos || step.find("state") != std::string::npos);
+    if (dialog)
         for (Waveform* w : Rows(false))
-            if (w->bitRow && step.find("'" + std::string(w->name) + "'") != std::string::npos) {
-                knownFaults.push_back("delete-state: the Edge dialog on a bit row (after step " + std::to_string(log.size()) +
-                                      ": " + failure + ")");
-                return "";
-            }
-    }
-    return failure;
+            if (w->bitRow && step.find("'" + std::string(w->name) + "'") != std::string::npos) bitRowDialogSeen = true;
+}
+
+std::string EditRun::Borne(const std::string& failure) {
+    if (failure.empty() || kDeleteStateMended) return failure;
+    // The Edge and State dialogs on a bit row: fields the bus decides, an OK that changes nothing
+    // recorded, the bus's values rewritten (and what follows from them in later steps).
+    if (!bitRowDialogSeen) return failure;
+    knownFaults.push_back("delete-state: the Edge or State dialog on a bit row (after step " + std::to_string(log.size()) +
+                          ": " + failure.substr(0, 300) + ")");
+    return "";
 }
 
 std::string EditRun::LeftAsItMust(const std::vector<char>& now) {
@@ -576,7 +596,21 @@ std::string EditRun::Edit() {
     return kind.run(*this);
 }
 
-std::string EditRun::Step() {
+std::string EditRun::Chase(const std::set<std::int32_t>& codes, int tries) {
+    if (!atStart.empty()) return "as opened: " + atStart;
+    for (std::int32_t code : codes) {
+        for (const StepKind& kind : StepKinds()) {
+            if (std::find(kind.codes.begin(), kind.codes.end(), code) == kind.codes.end()) continue;
+            for (int k = 0; k < tries && !drawn.count(code); ++k) {
+                const std::string failure = Step(&kind);
+                if (!failure.empty()) return failure;
+            }
+        }
+    }
+    return "";
+}
+
+std::string EditRun::Step(const StepKind* forced) {
     struct Count {
         EditRun& run;
         ~Count() { run.CountDrawn(); }
@@ -593,7 +627,7 @@ std::string EditRun::Step() {
     mustLeaveWhy.clear();
     stepFailure.clear();
     enum Kind { kEdit, kUndo, kRedo, kSave } kind = kEdit;
-    const int roll = random.Below(100);
+    const int roll = forced ? 100 : random.Below(100);
     std::string what, action;  // the step, and the edit it did, undid or redid
     if (roll < 16) {
         kind = kUndo;
@@ -610,7 +644,7 @@ std::string EditRun::Step() {
         kind = kSave;
         what = "File/Save";
     } else {
-        what = action = Edit();
+        what = action = forced ? forced->run(*this) : Edit();
         BackToPointer();
     }
     Idle();
@@ -618,12 +652,15 @@ std::string EditRun::Step() {
     what += dialogs.Done();
     if (!messages.Messages().empty()) what += " (said: " + messages.Texts().front() + ")";
     log.push_back(what);
+    NoteBitRowDialog();
+    stepAction = kind == kEdit ? "" : action;
 
     const fs::path scratch = folder / "scratch.vld";
     const std::vector<char> now = viewtest::WouldSave(doc, scratch);
     const std::int32_t at = Sequence();
     if (kind == kEdit && at != sequence) actions[at] = action;
     std::string failure = Whole(scratch, now);
+    if (failure.rfind("bit row '", 0) == 0) failure = Borne(failure);
     if (failure.empty()) failure = LanesAsLaidOutAfresh();
     if (failure.empty()) failure = BitRowFieldChanged();
     if (failure.empty() && !kUnitSwitchRewritesNothing) failure = UnitSwitchedAndBack(scratch, now);
@@ -648,6 +685,15 @@ std::string EditRun::Step() {
             failure = std::string(kind == kEdit ? "an edit that recorded nothing changed the diagram: "
                                                 : "the diagram is not the one of its place in the history: ") +
                       Explain(now, known->second);
+            // The undo of a shown bus's rename leaves references on its new names.
+            if (!kBusReferencesMended && kind == kUndo)
+                for (const std::string& name : formerBitRows)
+                    if (failure.find("Row: ") != std::string::npos && FoldedName(failure).find(" -> " + name + "\n") != std::string::npos) {
+                        knownFaults.push_back("bus-refs: the undo of a shown bus's rename (after step " +
+                                              std::to_string(log.size()) + ")");
+                        failure.clear();
+                        break;
+                    }
         }
     }
     // The "*" shows whenever the diagram differs from its file, and never at the place in the

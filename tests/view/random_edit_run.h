@@ -104,6 +104,7 @@ struct StepKind {
     const char* name;
     int cards;  // copies in a deck
     std::string (*run)(class EditRun&);
+    std::vector<std::int32_t> codes;  // the action kinds it draws when it succeeds
 };
 const std::vector<StepKind>& StepKinds();
 
@@ -117,6 +118,9 @@ public:
 
     // Runs the steps; "" when every check held, else what failed first.
     std::string Run(int steps);
+    // Steps of the kinds that draw the action kinds given, a few tries each, until each is drawn;
+    // "" when every check held.
+    std::string Chase(const std::set<std::int32_t>& codes, int tries);
     std::string Steps() const;
 
     bool opened = false;
@@ -160,6 +164,8 @@ public:
     bool NameDoubleClick(const void* row);
     void RightClick(double t, double depth, std::function<int(const std::vector<MenuItem>&)> choose);
     void Key(view::ViewKey key);
+    // A menu command, when the menus offer it (false when greyed).
+    bool Command(int id);
     void ClearSelection();
     // The hover at a point, after the mouse moved there.
     const view::HitResult& HoverAt(double t, double depth);
@@ -187,10 +193,12 @@ public:
 
     // The file merged by File/Merge Diagrams.
     fs::path mergeSource;
+    // A step is making what it edits: the dialogs of that are answered as they open.
+    bool providing = false;
 
 private:
-    // One random step, then the checks; "" when they held.
-    std::string Step();
+    // One step (of the kind given, else a random one), then the checks; "" when they held.
+    std::string Step(const StepKind* forced = nullptr);
     std::string Edit();
     void CountDrawn();
     // Records the history gained in this step so far.
@@ -208,6 +216,8 @@ private:
     std::string NewDanglingReference();
     // "" when the failure is what a fault being mended elsewhere leaves (said in knownFaults).
     std::string Borne(const std::string& failure);
+    void NoteBitRowDialog();
+    std::string stepAction;  // the edit an Undo or Redo step undid or redid
     std::string UnitSwitchRewritesNothing(const std::vector<char>& now);
 
     std::unique_ptr<viewtest::PaintingView> painting;
@@ -227,6 +237,7 @@ private:
     std::vector<int> deck;                             // the step kinds left to draw
     std::set<std::string> formerBitRows;               // names of the rows that were bit rows or shown buses
     std::set<std::string> borne;                       // dangling references a known fault left
+    bool bitRowDialogSeen = false;                     // a step ran the Edge or State dialog on a bit row
 };
 
 // The checks of a diagram that need no run.

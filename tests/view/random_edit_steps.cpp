@@ -7,10 +7,13 @@
 #include <cstring>
 
 #include "dialogs/clock_prop_dlg.h"
+#include "document/action_history.h"
 #include "dialogs/delay_prop_dlg.h"
 #include "dialogs/edge_prop_dlg.h"
 #include "dialogs/param_sheet.h"
 #include "dialogs/print_options_dlg.h"
+#include "dialogs/shape_prop_dlgs.h"
+#include "document/diagram_content.h"
 #include "document/doc_commands.h"
 #include "document/drivers/object_drivers.h"
 #include "document/edge_timing.h"
@@ -60,11 +63,31 @@ std::string Properties(EditRun& r, const std::string& what, const std::function<
 }
 // The same for a dialog that adds something: as opened or changed; a refusal adds nothing.
 std::string Adding(EditRun& r, const std::string& what, const std::function<void()>& open) {
-    r.dialogs.Answer(r.random.OneIn(3) ? DialogAnswer::kAsOpened : r.random.OneIn(8) ? DialogAnswer::kWrong : DialogAnswer::kChanged);
+    r.dialogs.Answer(r.providing || r.random.OneIn(3) ? DialogAnswer::kAsOpened
+                     : r.random.OneIn(8)             ? DialogAnswer::kWrong
+                                                     : DialogAnswer::kChanged);
     const std::int32_t sequence = r.Sequence();
     open();
     if (r.dialogs.refused) r.MustLeaveAsAt(sequence, what + " refused");
     return what;
+}
+
+// Makes one object of the list by insert (its dialog as it opens) when the diagram has none, as a
+// user would before editing one: a step of the history of its own, kept with Known. False when
+// none could be made.
+bool Provide(EditRun& r, ListHeader* DiagramContent::*list, std::string (*insert)(EditRun&), std::string* text,
+             bool another = false) {
+    if (ListCount(r.doc.*list) && !another) return true;
+    const std::int32_t sequence = r.Sequence();
+    r.providing = true;
+    const std::string made = insert(r);
+    r.providing = false;
+    r.BackToPointer();
+    r.HoldToMustLeave();
+    r.Known(sequence, made);
+    *text += made + r.dialogs.Done() + "; ";
+    r.dialogs.NewStep();
+    return ListCount(r.doc.*list) > 0;
 }
 
 // ---- finding things ----
@@ -126,19 +149,29 @@ std::vector<T*> All(const ListHeader* list) {
 template <class T>
 T* PickObject(EditRun& r, const ListHeader* list, bool label, double* t, double* depth) {
     std::vector<T*> objects = All<T>(list);
-    for (int tries = 0; tries < 3 && !objects.empty(); ++tries) {
-        T* object = r.random.Pick(objects);
+    // Every one in a random order: some lie under others, or show no label.
+    for (std::size_t i = objects.size(); i > 1; --i) std::swap(objects[i - 1], objects[r.random.Below(static_cast<int>(i))]);
+    for (T* object : objects)
         if (r.PointOn(object, label, t, depth)) return object;
-    }
     return nullptr;
 }
+// An object of the list under the mouse (on its label when label); when none is found there, one
+// more is made first (its label shown).
+template <class T>
+T* PickOrProvide(EditRun& r, ListHeader* DiagramContent::*list, std::string (*insert)(EditRun&), bool label, double* t,
+                 double* depth, std::string* made) {
+    if (T* object = PickObject<T>(r, r.doc.*list, label, t, depth)) return object;
+    if (!Provide(r, list, insert, made, true)) return nullptr;
+    return PickObject<T>(r, r.doc.*list, label, t, depth);
+}
+
 // Clicks an object to select it.
 void Select(EditRun& r, double t, double depth) { r.Click(t, depth); }
 // The Delete key, Edit/Delete, or the context menu's Delete at the point.
 std::string Delete(EditRun& r, double t, double depth, bool menu) {
     switch (r.random.Below(menu ? 3 : 2)) {
         case 0: r.Key(ViewKey::Delete); return "Delete key";
-        case 1: r.ui->OnCommand(edit_cmd::kDelete); return "Edit/Delete";
+        case 1: r.Command(edit_cmd::kDelete); return "Edit/Delete";
         default:
             r.RightClick(t, depth, [](const std::vector<MenuItem>&) { return context_cmd::kDelete; });
             return "context menu Delete";
@@ -168,16 +201,32 @@ std::string DragAnywhere(EditRun& r) {
     return "drag at depth " + Number(depth) + " (by " + Quoted(w->name) + ") from " + At(r, from) + " to " + At(r, to);
 }
 
-// A click in a row's background past its last edge appends a state there.
+// A click in a row's background past its last edge appends a state there; when every row reaches
+// the diagram's end, the end is dragged out first (a step of its own).
 std::string AppendState(EditRun& r) {
-    Waveform* w = PickRow(r, true, true);
-    if (!w || w->bitRow) return "";
-    double last = GetWaveformStartTime(w);
-    for (const Edge* e : SItems<const Edge>(w->edges)) last += e->duration;
-    if (last >= r.End() * 0.97) return "";
-    const double t = last + r.random.Between(0.05, 0.6) * (r.End() - last);
+    auto last = [](const Waveform* w) {
+        double t = GetWaveformStartTime(w);
+        for (const Edge* e : SItems<const Edge>(w->edges)) t += e->duration;
+        return t;
+    };
+    std::vector<Waveform*> rows;
+    for (Waveform* w : r.Rows(true))
+        if (w->kind != kKindClock && !w->bitRow && last(w) < r.End() * 0.97) rows.push_back(w);
+    std::string made;
+    if (rows.empty()) {
+        const std::int32_t sequence = r.Sequence();
+        const double from = r.End(), to = r.End() * 1.15;
+        r.Drag(from, to, 300);
+        made = "drag the end from " + At(r, from) + " to " + At(r, to) + "; ";
+        r.Known(sequence, made);
+        for (Waveform* w : r.Rows(true))
+            if (w->kind != kKindClock && !w->bitRow && last(w) < r.End() * 0.97) rows.push_back(w);
+        if (rows.empty()) return made;
+    }
+    Waveform* w = r.random.Pick(rows);
+    const double t = last(w) + r.random.Between(0.05, 0.6) * (r.End() - last(w));
     r.Click(t, r.Middle(w));
-    return "click past the last edge of " + Quoted(w->name) + " at " + At(r, t);
+    return made + "click past the last edge of " + Quoted(w->name) + " at " + At(r, t);
 }
 
 std::string DeleteState(EditRun& r) {
@@ -244,7 +293,7 @@ std::string StateLevel(EditRun& r) {
                                 tool_cmd::kStateInvalid};
     static const char* const names[] = {"High", "Low", "HighZ", "Valid", "Invalid"};
     const int k = r.random.Below(5);
-    r.ui->OnCommand(tools[k]);
+    r.Command(tools[k]);
     r.Click(s.t, depth);
     return std::string("State ") + names[k] + " tool on state " + std::to_string(s.record) + " of " + Quoted(s.row->name);
 }
@@ -252,26 +301,32 @@ std::string StateLevel(EditRun& r) {
 std::string Pulse(EditRun& r) {
     const StatePoint s = PickState(r, true);
     if (!s.row) return "";
-    r.ui->OnCommand(tool_cmd::kInsertPulse);
+    r.Command(tool_cmd::kInsertPulse);
     r.Click(s.t, r.Middle(s.row));
     return "Insert Pulse in state " + std::to_string(s.record) + " of " + Quoted(s.row->name) + " at " + At(r, s.t);
 }
 
 // Edge Properties by a double click on the edge: a time typed, or the fields answered as picked.
-std::string EdgeProperties(EditRun& r) {
+// Edge Properties by a double click on the edge: a time typed (op 0, whole display units as the
+// field takes them), an uncertainty typed (1), or the fields answered as picked (2).
+std::string EdgeProperties(EditRun& r, int op) {
     const EdgePoint e = PickEdge(r, true);
     if (!e.row) return "";
     const std::string what = "Edge Properties of transition " + std::to_string(e.transition) + " of " + Quoted(e.row->name);
-    if (r.random.OneIn(2)) {
-        const std::string typed =
-            Number(std::round((e.t / r.Unit() + r.random.Between(-0.03, 0.03) * r.End() / r.Unit()) * 100) / 100);
+    if (op == 2) return Properties(r, what, [&] { return r.DoubleClick(e.t, r.Middle(e.row)); });
+    std::string typed;
+    if (op == 0) {
+        typed = Number(std::round(e.t / r.Unit() + r.random.Between(-0.03, 0.03) * r.End() / r.Unit()));
         r.dialogs.Next([typed](Dialog& d) { d.Type(edge_dlg::kTime, typed); });
-        const std::int32_t sequence = r.Sequence();
-        if (!r.DoubleClick(e.t, r.Middle(e.row))) return what + " (no dialog)";
-        if (r.dialogs.refused) r.MustLeaveAsAt(sequence, what + " refused");
-        return what + ": time " + typed;
+    } else {
+        typed = Number(std::round(r.random.Between(0, 0.01) * r.End() / r.Unit() * 10) / 10);
+        const int field = r.random.OneIn(2) ? edge_dlg::kEarliest : edge_dlg::kLatest;
+        r.dialogs.Next([typed, field](Dialog& d) { d.Type(field, typed); });
     }
-    return Properties(r, what, [&] { return r.DoubleClick(e.t, r.Middle(e.row)); });
+    const std::int32_t sequence = r.Sequence();
+    if (!r.DoubleClick(e.t, r.Middle(e.row))) return what + " (no dialog)";
+    if (r.dialogs.refused) r.MustLeaveAsAt(sequence, what + " refused");
+    return what + (op == 0 ? ": time " : ": uncertainty ") + typed;
 }
 
 std::string StateProperties(EditRun& r) {
@@ -281,17 +336,7 @@ std::string StateProperties(EditRun& r) {
                       [&] { return r.DoubleClick(s.t, r.Middle(s.row)); });
 }
 
-std::string ContactBounce(EditRun& r) {
-    // On a signal's edge, or Properties of a bounce there is.
-    for (Waveform* w : r.Rows(true))
-        for (const auto& [record, start] : r.States(w))
-            if (FindEdgeByIndex(w, record)->state == kStateBounce && r.random.OneIn(2)) {
-                const view::HitResult& h = r.HoverAt(start + FindEdgeByIndex(w, record)->duration / 2, r.Middle(w));
-                if (h.kind != view::kHoverState || h.row != w) continue;
-                const double t = start + FindEdgeByIndex(w, record)->duration / 2;
-                return Properties(r, "Contact Bounce Properties of state " + std::to_string(record) + " of " + Quoted(w->name),
-                                  [&] { return r.DoubleClick(t, r.Middle(w)); });
-            }
+std::string InsertContactBounce(EditRun& r) {
     std::vector<Waveform*> signals;
     for (Waveform* w : r.Rows(true))
         if (w->kind == kKindSignal && !w->bitRow) signals.push_back(w);
@@ -302,17 +347,55 @@ std::string ContactBounce(EditRun& r) {
     const std::int32_t transition = r.random.Pick(ends).first + 1;
     double t = 0.0;
     if (!r.PointOnEdge(w, transition, &t)) return "";
+    if (r.providing) {
+        // Long enough to be clicked on.
+        const std::string length = Number(std::round(0.03 * r.End() / r.Unit()));
+        r.dialogs.Next([length](Dialog& d) {
+            d.Type(bounce_dlg::kPeaks, "2");
+            d.Type(bounce_dlg::kBounceTime, length);
+        });
+    }
     return Adding(r, "Insert Contact Bounce on transition " + std::to_string(transition) + " of " + Quoted(w->name), [&] {
-        r.ui->OnCommand(tool_cmd::kInsertContactBounce);
+        r.Command(tool_cmd::kInsertContactBounce);
         r.Click(t, r.Middle(w));
     });
+}
+
+// The properties of a contact bounce there is (one made first when there is none).
+std::string ContactBounceProperties(EditRun& r) {
+    std::string made;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (Waveform* w : r.Rows(true))
+            for (const auto& [record, start] : r.States(w)) {
+                const Edge* e = FindEdgeByIndex(w, record);
+                if (e->state != kStateBounce) continue;
+                for (double f : {0.5, 0.3, 0.7, 0.15, 0.85}) {
+                    const double t = start + e->duration * f;
+                    const view::HitResult& h = r.HoverAt(t, r.Middle(w));
+                    if (h.kind != view::kHoverState || h.row != w || !h.edge || h.edge->state != kStateBounce) continue;
+                    return made + Properties(r, "Contact Bounce Properties of state " + std::to_string(record) + " of " + Quoted(w->name),
+                                             [&] { return r.DoubleClick(t, r.Middle(w)); });
+                }
+            }
+        if (attempt) break;
+        const std::int32_t sequence = r.Sequence();
+        r.providing = true;
+        made = InsertContactBounce(r);
+        r.providing = false;
+        r.BackToPointer();
+        r.HoldToMustLeave();
+        r.Known(sequence, made);
+        made += r.dialogs.Done() + "; ";
+        r.dialogs.NewStep();
+    }
+    return made == "; " ? "" : made;
 }
 
 std::string ClockCycles(EditRun& r) {
     const StatePoint s = PickState(r, true);
     if (!s.row) return "";
     return Adding(r, "Insert Clock Cycles in state " + std::to_string(s.record) + " of " + Quoted(s.row->name), [&] {
-        r.ui->OnCommand(tool_cmd::kInsertClockCycles);
+        r.Command(tool_cmd::kInsertClockCycles);
         r.Click(s.t, r.Middle(s.row));
     });
 }
@@ -322,7 +405,7 @@ std::string EndOfDiagram(EditRun& r) {
     if (r.random.OneIn(3)) {
         const std::string typed = Number(std::round(r.End() / r.Unit() * r.random.Between(0.8, 1.2)));
         r.dialogs.Next([typed](Dialog& d) { d.Type(d.Template().controls.front().id, typed); });
-        r.ui->OnCommand(edit_cmd::kModifyEndEvent);
+        r.Command(edit_cmd::kModifyEndEvent);
         return "Modify End Event: " + typed;
     }
     const double to = r.End() * r.random.Between(0.8, 1.2);
@@ -337,7 +420,7 @@ std::string AddRow(EditRun& r) {
     static const int commands[] = {tool_cmd::kAddSignal, tool_cmd::kAddClock, tool_cmd::kAddBus};
     static const char* const names[] = {"Add Signal", "Add Clock", "Add Bus"};
     const int k = r.random.Below(3);
-    return Adding(r, names[k], [&] { r.ui->OnCommand(commands[k]); });
+    return Adding(r, names[k], [&] { r.Command(commands[k]); });
 }
 
 std::string RowProperties(EditRun& r) {
@@ -404,11 +487,13 @@ std::string RenameInPlace(EditRun& r) {
 // Rows selected by their names (one, or two with Ctrl), for the commands on rows.
 std::vector<Waveform*> SelectRows(EditRun& r, std::vector<Waveform*> rows, int most) {
     std::vector<Waveform*> out;
-    if (rows.empty()) return out;
+    // A bit row's name selects nothing: the bus's does.
+    std::erase_if(rows, [](const Waveform* w) { return w->bitRow != 0; });
     for (int k = 0; k < most && !rows.empty(); ++k) {
         Waveform* w = r.random.Pick(rows);
-        if (w->bitRow) continue;
         r.NameClick(w, {false, k > 0, false});
+        // A press on the name may take something lying over it instead.
+        if (!r.view->Selection().IsWaveformSelected(w, nullptr)) continue;
         out.push_back(w);
         rows.erase(std::find(rows.begin(), rows.end(), w));
     }
@@ -420,8 +505,8 @@ std::string Names(const std::vector<Waveform*>& rows) {
     return out;
 }
 
-std::string DeleteRows(EditRun& r) {
-    std::vector<Waveform*> rows = SelectRows(r, r.Rows(false), 1 + r.random.Below(2));
+std::string DeleteRows(EditRun& r, int count) {
+    std::vector<Waveform*> rows = SelectRows(r, r.Rows(false), count);
     if (rows.empty()) return "";
     const std::string names = Names(rows);
     const double depth = r.Middle(rows.front());
@@ -443,7 +528,7 @@ std::string DeleteRowBesideAnnotation(EditRun& r) {
     if (rows.empty()) return "";
     const std::string names = Names(rows);
     if (r.random.OneIn(2)) {
-        r.ui->OnCommand(view_cmd::kEditCutWaveform);
+        r.Command(view_cmd::kEditCutWaveform);
         return "select " + names + " (beside an annotation), Cut";
     }
     const double depth = r.Middle(rows.front());
@@ -455,7 +540,7 @@ std::string CopyPaste(EditRun& r) {
     if (rows.empty()) return "";
     const std::string names = Names(rows);
     const bool cut = r.random.OneIn(3);
-    r.ui->OnCommand(cut ? view_cmd::kEditCutWaveform : view_cmd::kEditCopyWaveform);
+    r.Command(cut ? view_cmd::kEditCutWaveform : view_cmd::kEditCopyWaveform);
     r.ClearSelection();
     const std::int32_t sequence = r.Sequence();
     if (cut) r.Known(sequence - 1, "Cut " + names);
@@ -463,7 +548,8 @@ std::string CopyPaste(EditRun& r) {
     if (all.empty()) return (cut ? "Cut " : "Copy ") + names;
     Waveform* at = r.random.Pick(all);
     r.MouseTo(r.random.Between(0, 1) * r.End(), r.Middle(at), false);
-    r.ui->OnCommand(view_cmd::kEditPasteWaveform);
+    const int before = ListCount(r.doc.m_waveforms);
+    r.Command(view_cmd::kEditPasteWaveform);
     return (cut ? "Cut " : "Copy ") + names + ", Paste at " + Quoted(at->name);
 }
 
@@ -499,42 +585,63 @@ std::string Convert(EditRun& r) {
     const std::string name = Quoted(w->name);
     r.NameClick(w);
     if (w->kind == kKindSignal) {
-        r.ui->OnCommand(view_cmd::kEditConvertWaveform);
+        r.Command(view_cmd::kEditConvertWaveform);
         return "Convert signal " + name + " to a bus";
     }
     const bool ruler = r.random.OneIn(3);
-    r.ui->OnCommand(ruler ? view_cmd::kConvertToCustomRuler : view_cmd::kConvertToSignal);
+    r.Command(ruler ? view_cmd::kConvertToCustomRuler : view_cmd::kConvertToSignal);
     return "Convert clock " + name + (ruler ? " to a custom ruler" : " to a signal");
 }
 
-std::string HideOrLock(EditRun& r) {
-    const bool lock = r.random.OneIn(2);
+std::string HideOrLock(EditRun& r, bool lock) {
     std::vector<Waveform*> rows;
     for (Waveform* w : r.Rows(false))
         if (!lock || w->kind != kKindClock) rows.push_back(w);
     rows = SelectRows(r, rows, 1 + r.random.Below(2));
     if (rows.empty()) return "";
-    r.ui->OnCommand(lock ? edit_cmd::kLockWaveform : edit_cmd::kHide);
+    r.Command(lock ? edit_cmd::kLockWaveform : edit_cmd::kHide);
     return std::string(lock ? "Lock" : "Hide") + " " + Names(rows);
 }
 
-std::string Smooth(EditRun& r) {
-    if (r.random.OneIn(3)) {
-        r.ui->OnCommand(edit_cmd::kSmoothLevels);
-        return "Smooth Levels of every row";
+// Smooth Levels of every row, or of the selected ones; first, a state given its neighbour's level
+// with a State tool (a step of its own), so that there is something to smooth.
+std::string Smooth(EditRun& r, bool all) {
+    std::string made;
+    const StatePoint s = PickState(r, true);
+    if (s.row && !s.row->bitRow && s.record > 0) {
+        const Edge* before = FindEdgeByIndex(s.row, s.record - 2);
+        static const std::pair<std::int32_t, int> tools[] = {{kStateHigh, tool_cmd::kStateHigh}, {kStateLow, tool_cmd::kStateLow},
+                                                              {kStateHighZ, tool_cmd::kStateHighZ}};
+        for (const auto& [level, tool] : tools) {
+            if (!before || before->state != level) continue;
+            const std::int32_t sequence = r.Sequence();
+            r.Command(tool);
+            r.Click(s.t, r.Middle(s.row));
+            r.BackToPointer();
+            r.Known(sequence, "State tool");
+            made = "State tool on state " + std::to_string(s.record) + " of " + Quoted(s.row->name) + "; ";
+        }
     }
-    std::vector<Waveform*> rows = SelectRows(r, r.Rows(true), 1 + r.random.Below(2));
-    if (rows.empty()) return "";
-    r.ui->OnCommand(edit_cmd::kSmoothLevels);
-    return "Smooth Levels of " + Names(rows);
+    if (all) {
+        r.Command(edit_cmd::kSmoothLevels);
+        return made + "Smooth Levels of every row";
+    }
+    std::vector<Waveform*> rows = SelectRows(r, !made.empty() ? std::vector<Waveform*>{s.row} : r.Rows(true),
+                                             made.empty() ? 1 + r.random.Below(2) : 1);
+    if (rows.empty()) return made;
+    r.Command(edit_cmd::kSmoothLevels);
+    return made + "Smooth Levels of " + Names(rows);
 }
 
 // Search & Replace of a row's whole name: another name, or the name less its last character.
 std::string SearchAndReplace(EditRun& r) {
-    std::vector<Waveform*> rows = r.Rows(false);
+    std::vector<Waveform*> rows;
+    for (Waveform* w : r.Rows(false))
+        if (!w->bitRow) rows.push_back(w);
     if (rows.empty()) return "";
     const std::string name = r.random.Pick(rows)->name;
-    const std::string replacement = name.size() > 1 && r.random.Below(2) ? name.substr(0, name.size() - 1) : name + "_R";
+    const std::string replacement = name.size() > 1 && r.random.OneIn(3) ? name.substr(0, name.size() - 1)
+                                                                         : name + "_R" + std::to_string(r.random.Below(10));
     constexpr int kSearchText = 1056, kReplaceText = 1057;
     r.dialogs.Next([name, replacement](Dialog& d) {
         d.Type(kSearchText, name);
@@ -549,7 +656,7 @@ std::string SearchAndReplace(EditRun& r) {
 std::string Merge(EditRun& r) {
     if (ListCount(r.doc.m_waveforms) > 40) return "";  // the diagram stays small enough to step through
     r.app.fileNameAnswers.push_back(r.mergeSource.string());
-    r.ui->OnCommand(view_cmd::kFileMergeDiagrams);
+    r.Command(view_cmd::kFileMergeDiagrams);
     r.app.fileNameAnswers.clear();
     return "File/Merge Diagrams with " + r.mergeSource.filename().string();
 }
@@ -568,7 +675,7 @@ void* EnsureRowOfKind(EditRun& r, std::int32_t kind) {
     if (rows.empty()) {
         const std::int32_t sequence = r.Sequence();
         r.dialogs.Answer(DialogAnswer::kAsOpened);
-        r.ui->OnCommand(kind == kKindCustomRuler ? tool_cmd::kAddCustomRuler : tool_cmd::kAddWaveformSeparator);
+        r.Command(kind == kKindCustomRuler ? tool_cmd::kAddCustomRuler : tool_cmd::kAddWaveformSeparator);
         r.Known(sequence, kind == kKindCustomRuler ? "Add Custom Ruler" : "Add Separator");
         r.dialogs.NewStep();
         rows = r.RowsOfKind(kind);
@@ -576,21 +683,20 @@ void* EnsureRowOfKind(EditRun& r, std::int32_t kind) {
     return rows.empty() ? nullptr : r.random.Pick(rows);
 }
 
-std::string AddRulerOrSeparator(EditRun& r) {
-    const bool ruler = r.random.OneIn(2);
+std::string AddRulerOrSeparator(EditRun& r, bool ruler) {
     return Adding(r, ruler ? "Add Custom Ruler" : "Add Separator",
-                  [&] { r.ui->OnCommand(ruler ? tool_cmd::kAddCustomRuler : tool_cmd::kAddWaveformSeparator); });
+                  [&] { r.Command(ruler ? tool_cmd::kAddCustomRuler : tool_cmd::kAddWaveformSeparator); });
 }
 
-std::string RulerOrSeparatorProperties(EditRun& r) {
-    void* row = EnsureRowOfKind(r, r.random.OneIn(2) ? kKindCustomRuler : kKindSeparator);
+std::string RulerOrSeparatorProperties(EditRun& r, bool ruler) {
+    void* row = EnsureRowOfKind(r, ruler ? kKindCustomRuler : kKindSeparator);
     if (!row) return "";
     return Properties(r, "Properties of " + Quoted(GetObjectNamePtr(static_cast<const void*>(row))),
                       [&] { return r.NameDoubleClick(row); });
 }
 
-std::string DeleteRulerOrSeparator(EditRun& r) {
-    void* row = EnsureRowOfKind(r, r.random.OneIn(2) ? kKindCustomRuler : kKindSeparator);
+std::string DeleteRulerOrSeparator(EditRun& r, bool ruler) {
+    void* row = EnsureRowOfKind(r, ruler ? kKindCustomRuler : kKindSeparator);
     if (!row) return "";
     const std::string name = Quoted(GetObjectNamePtr(static_cast<const void*>(row)));
     r.NameClick(row);
@@ -618,14 +724,14 @@ bool PickGraduation(EditRun& r, CustomRuler** ruler, int* number, double* t) {
     return false;
 }
 
-std::string Graduation(EditRun& r) {
+std::string Graduation(EditRun& r, bool properties) {
     CustomRuler* ruler = nullptr;
     int number = 0;
     double t = 0.0;
     if (!PickGraduation(r, &ruler, &number, &t)) return "";
     const double depth = r.ui->MousePoint().depth;
     const std::string what = "graduation " + std::to_string(number) + " of " + Quoted(ruler->name);
-    if (r.random.OneIn(2)) return Properties(r, "Properties of " + what, [&] { return r.DoubleClick(t, depth); });
+    if (properties) return Properties(r, "Properties of " + what, [&] { return r.DoubleClick(t, depth); });
     const double to = t + r.random.Between(-0.05, 0.05) * r.End();
     r.Drag(t, to, depth);
     return "drag " + what + " to " + At(r, to);
@@ -633,29 +739,34 @@ std::string Graduation(EditRun& r) {
 
 // ---- time breaks ----
 
-std::string TimeBreaks(EditRun& r) {
-    std::vector<TimeBreak*> breaks = All<TimeBreak>(r.doc.m_timeBreaks);
+std::string InsertTimeBreak(EditRun& r) {
+    Waveform* w = PickRow(r, false);
+    if (!w) return "";
+    const double t = r.random.Between(0.05, 0.95) * r.End();
+    r.Command(tool_cmd::kInsertTimeBreak);
+    r.Click(t, r.Middle(w));
+    return "Insert Time Break at " + At(r, t);
+}
+
+// A time break dragged (op 0), its properties (1), or deleted from the context menu (2).
+std::string TimeBreaks(EditRun& r, int op) {
+    std::string made;
+    if (!Provide(r, &DiagramContent::m_timeBreaks, InsertTimeBreak, &made)) return "";
     Waveform* w = PickRow(r, false);
     if (!w) return "";
     const double depth = r.Middle(w);
-    if (breaks.empty() || r.random.OneIn(3)) {
-        const double t = r.random.Between(0.05, 0.95) * r.End();
-        r.ui->OnCommand(tool_cmd::kInsertTimeBreak);
-        r.Click(t, depth);
-        return "Insert Time Break at " + At(r, t);
-    }
-    TimeBreak* b = r.random.Pick(breaks);
-    const double t = b->time;
-    switch (r.random.Below(3)) {
+    std::vector<TimeBreak*> breaks = All<TimeBreak>(r.doc.m_timeBreaks);
+    const double t = r.random.Pick(breaks)->time;
+    switch (op) {
         case 0: {
             const double to = t + r.random.Between(-0.05, 0.05) * r.End();
             r.Drag(t, to, depth);
-            return "drag the time break at " + At(r, t) + " to " + At(r, to);
+            return made + "drag the time break at " + At(r, t) + " to " + At(r, to);
         }
-        case 1: return Properties(r, "Properties of the time break at " + At(r, t), [&] { return r.DoubleClick(t, depth); });
+        case 1: return made + Properties(r, "Properties of the time break at " + At(r, t), [&] { return r.DoubleClick(t, depth); });
         default:
             r.RightClick(t, depth, [](const std::vector<MenuItem>&) { return context_cmd::kDelete; });
-            return "context menu Delete of the time break at " + At(r, t);
+            return made + "context menu Delete of the time break at " + At(r, t);
     }
 }
 
@@ -694,28 +805,34 @@ std::string InsertRelationship(EditRun& r) {
                              std::to_string(from.transition) + " to " + Quoted(to.row->name) + " " + std::to_string(to.transition);
     const std::int32_t sequence = r.Sequence();
     std::string typed = "(as opened)";
-    if (r.random.OneIn(4)) {
+    if (r.providing) {
+        r.dialogs.Answer(DialogAnswer::kAsOpened);
+    } else if (r.random.OneIn(4)) {
         r.dialogs.Answer(DialogAnswer::kChanged);
     } else {
         typed = RelationshipValue(r);
         r.dialogs.Next([typed](Dialog& d) { d.Type(delay_dlg::kValue, typed); });
     }
-    r.ui->OnCommand(tools[k]);
+    r.Command(tools[k]);
     r.Click(from.t, r.Middle(from.row));
     r.Click(to.t, r.Middle(to.row));
     if (r.dialogs.refused) r.MustLeaveAsAt(sequence, what + " refused");
     return what + ": value " + typed;
 }
 
-Relationship* PickRelationship(EditRun& r, bool label, double* t, double* depth) {
+// A relationship under the mouse (one drawn first when the diagram has none); made says so.
+Relationship* PickRelationship(EditRun& r, bool label, double* t, double* depth, std::string* made) {
+    for (int tries = 0; tries < 3 && !Provide(r, &DiagramContent::m_relationships, InsertRelationship, made); ++tries) {
+    }
     return PickObject<Relationship>(r, r.doc.m_relationships, label, t, depth);
 }
 
 std::string RelationshipProperties(EditRun& r) {
     double t = 0, depth = 0;
-    Relationship* rel = PickRelationship(r, r.random.OneIn(3), &t, &depth);
-    if (!rel) return "";
-    return Properties(r, "Properties of relationship " + Quoted(rel->name), [&] { return r.DoubleClick(t, depth); });
+    std::string made;
+    Relationship* rel = PickRelationship(r, r.random.OneIn(3), &t, &depth, &made);
+    if (!rel) return made;
+    return made + Properties(r, "Properties of relationship " + Quoted(rel->name), [&] { return r.DoubleClick(t, depth); });
 }
 
 // The delays that end on a shown bus or a bit row, or start on a bit row; every delay when none
@@ -767,24 +884,25 @@ std::string DelayValueOnBuses(EditRun& r) {
 
 std::string DeleteRelationship(EditRun& r) {
     double t = 0, depth = 0;
-    Relationship* rel = PickRelationship(r, r.random.OneIn(3), &t, &depth);
-    if (!rel) return "";
+    std::string made;
+    Relationship* rel = PickRelationship(r, r.random.OneIn(3), &t, &depth, &made);
+    if (!rel) return made;
     const std::string name = Quoted(rel->name);
     Select(r, t, depth);
-    return "select relationship " + name + ", " + Delete(r, t, depth, true);
+    return made + "select relationship " + name + ", " + Delete(r, t, depth, true);
 }
 
 // An arrow dragged up or down to another lane, or its label dragged.
-std::string MoveRelationship(EditRun& r) {
-    const bool label = r.random.OneIn(2);
+std::string MoveRelationship(EditRun& r, bool label) {
     double t = 0, depth = 0;
-    Relationship* rel = PickRelationship(r, label, &t, &depth);
-    if (!rel) return "";
+    std::string made;
+    Relationship* rel = PickRelationship(r, label, &t, &depth, &made);
+    if (!rel) return made;
     const double dt = label ? r.random.Between(-0.03, 0.03) * r.End() : 0;
-    const double dd = r.random.Between(-600, 600);
+    const double dd = (r.random.OneIn(2) ? -1 : 1) * r.random.Between(300, 1200);
     r.DragTo(t, depth, t + dt, depth + dd);
-    return std::string("drag ") + (label ? "the label of " : "") + "relationship " + Quoted(rel->name) + " by " +
-           At(r, dt) + ", " + Number(dd);
+    return made + "drag " + (label ? "the label of " : "") + "relationship " + Quoted(rel->name) + " by " + At(r, dt) + ", " +
+           Number(dd);
 }
 
 // ---- sample events and flags ----
@@ -797,30 +915,31 @@ std::string InsertSampleEvent(EditRun& r) {
     return Adding(r, "Insert Sample Event from " + Quoted(from.row->name) + " " + std::to_string(from.transition) + " to " +
                          Quoted(to->name) + " at " + At(r, t),
                   [&] {
-                      r.ui->OnCommand(tool_cmd::kInsertSampleEvent);
+                      r.Command(tool_cmd::kInsertSampleEvent);
                       r.Click(from.t, r.Middle(from.row));
                       r.Click(t, r.Middle(to));
                   });
 }
 
-std::string SampleEvents(EditRun& r) {
-    if (!ListCount(r.doc.m_sampleEvents)) return InsertSampleEvent(r);
-    const int k = r.random.Below(4);
+// A sample event's properties (op 0), its deletion (1), its body dragged (2) or its label (3).
+std::string SampleEvents(EditRun& r, int op) {
+    std::string made;
+    if (!Provide(r, &DiagramContent::m_sampleEvents, InsertSampleEvent, &made)) return "";
     double t = 0, depth = 0;
-    SampleEvent* e = PickObject<SampleEvent>(r, r.doc.m_sampleEvents, k == 3, &t, &depth);
-    if (!e) return "";
+    SampleEvent* e = PickOrProvide<SampleEvent>(r, &DiagramContent::m_sampleEvents, InsertSampleEvent, op == 3, &t, &depth, &made);
+    if (!e) return made;
     const std::string name = "sample event " + Quoted(e->name);
-    switch (k) {
-        case 0: return Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
-        case 1: Select(r, t, depth); return "select " + name + ", " + Delete(r, t, depth, true);
+    switch (op) {
+        case 0: return made + Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
+        case 1: Select(r, t, depth); return made + "select " + name + ", " + Delete(r, t, depth, true);
         default: {
             // Its body to another time and row, or its label.
             Waveform* w = PickRow(r, false);
-            if (!w) return "";
+            if (!w) return made;
             const double to = t + r.random.Between(-0.05, 0.05) * r.End();
-            const double d = k == 3 ? depth + r.random.Between(-400, 400) : r.Middle(w);
+            const double d = op == 3 ? depth + r.random.Between(-400, 400) : r.Middle(w);
             r.DragTo(t, depth, to, d);
-            return std::string("drag ") + (k == 3 ? "the label of " : "") + name + " to " + At(r, to);
+            return made + "drag " + (op == 3 ? "the label of " : "") + name + " to " + At(r, to);
         }
     }
 }
@@ -837,27 +956,29 @@ std::string InsertFlag(EditRun& r) {
     }
     Waveform* to = r.random.Pick(below);
     return Adding(r, "Insert Flag on " + Quoted(s.row->name) + " at " + At(r, s.t) + " to " + Quoted(to->name), [&] {
-        r.ui->OnCommand(tool_cmd::kInsertFlagEvent);
+        r.Command(tool_cmd::kInsertFlagEvent);
         r.Click(s.t, r.Middle(s.row));
         r.Click(s.t + r.random.Between(0, 0.05) * r.End(), r.Middle(to));
     });
 }
 
-std::string Flags(EditRun& r) {
-    if (!ListCount(r.doc.m_flagEvents)) return InsertFlag(r);
-    const int k = r.random.Below(4);
+// A flag's properties (op 0), its deletion (1), the flag dragged (2) or its label (3).
+std::string Flags(EditRun& r, int op) {
+    std::string made;
+    if (!Provide(r, &DiagramContent::m_flagEvents, InsertFlag, &made)) return "";
     double t = 0, depth = 0;
-    FlagEvent* f = PickObject<FlagEvent>(r, r.doc.m_flagEvents, k == 3, &t, &depth);
-    if (!f) return "";
+    FlagEvent* f = PickOrProvide<FlagEvent>(r, &DiagramContent::m_flagEvents, InsertFlag, op == 3, &t, &depth, &made);
+    if (!f) return made;
     const std::string name = "flag " + Quoted(f->name);
-    switch (k) {
-        case 0: return Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
-        case 1: Select(r, t, depth); return "select " + name + ", " + Delete(r, t, depth, true);
+    switch (op) {
+        case 0: return made + Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
+        case 1: Select(r, t, depth); return made + "select " + name + ", " + Delete(r, t, depth, true);
         default: {
-            const double dt = k == 3 ? r.random.Between(-0.03, 0.03) * r.End() : 0;
-            const double dd = r.random.Between(-300, 900);
+            // A flag goes below its row's bottom, where it is dropped lower.
+            const double dt = op == 3 ? r.random.Between(-0.03, 0.03) * r.End() : 0;
+            const double dd = op == 3 ? r.random.Between(-300, 300) : r.random.Between(200, 1500);
             r.DragTo(t, depth, t + dt, depth + dd);
-            return std::string("drag ") + (k == 3 ? "the label of " : "") + name + " by " + At(r, dt) + ", " + Number(dd);
+            return made + "drag " + (op == 3 ? "the label of " : "") + name + " by " + At(r, dt) + ", " + Number(dd);
         }
     }
 }
@@ -868,7 +989,9 @@ std::string InsertAnnotation(EditRun& r) {
     Waveform* w = PickRow(r, false);
     if (!w) return "";
     const double t = r.random.Between(0.05, 0.9) * r.End();
-    const double depth = r.view->Caches().Depths().Of(w) + r.random.Between(20, 300);
+    // Where nothing lies: below the rows, or right under one of them.
+    const double depth = r.random.OneIn(2) ? r.view->Caches().Depths().below + r.random.Between(200, 1500)
+                                           : r.view->Caches().Depths().Of(w) + r.random.Between(20, 300);
     const std::string text = "note " + std::to_string(r.random.Below(100));
     r.dialogs.Next([&r, text](Dialog& d) {
         for (const ControlSpec& c : d.Template().controls)
@@ -882,35 +1005,37 @@ std::string InsertAnnotation(EditRun& r) {
         }
     });
     return Adding(r, "Insert Annotation " + Quoted(text.c_str()) + " at " + At(r, t) + " under " + Quoted(w->name), [&] {
-        r.ui->OnCommand(tool_cmd::kInsertAnnotation);
+        r.Command(tool_cmd::kInsertAnnotation);
         r.Click(t, depth);
     });
 }
 
-std::string Annotations(EditRun& r) {
-    if (!ListCount(r.doc.m_annotations) || r.random.OneIn(5)) return InsertAnnotation(r);
+// A note's properties (op 0), its deletion (1), its text typed in place (2) or the note dragged (3).
+std::string Annotations(EditRun& r, int op) {
+    std::string made;
+    if (!Provide(r, &DiagramContent::m_annotations, InsertAnnotation, &made)) return "";
     double t = 0, depth = 0;
-    Annotation* a = PickObject<Annotation>(r, r.doc.m_annotations, false, &t, &depth);
-    if (!a) return "";
+    Annotation* a = PickOrProvide<Annotation>(r, &DiagramContent::m_annotations, InsertAnnotation, false, &t, &depth, &made);
+    if (!a) return made;
     const std::string name = "annotation " + Quoted(a->text);
-    switch (r.random.Below(4)) {
-        case 0: return Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
-        case 1: Select(r, t, depth); return "select " + name + ", " + Delete(r, t, depth, true);
+    switch (op) {
+        case 0: return made + Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
+        case 1: Select(r, t, depth); return made + "select " + name + ", " + Delete(r, t, depth, true);
         case 2: {
             // A click on the selected note opens its text in place.
             Select(r, t, depth);
             r.Click(t, depth);
-            if (!r.RunOut(view::kEditorTimer) || !r.ui->TextEditOpen()) return "";
+            if (!r.RunOut(view::kEditorTimer) || !r.ui->TextEditOpen()) return made;
             const std::string typed = r.random.OneIn(4) ? "" : "typed " + std::to_string(r.random.Below(100));
             r.host.TypeIntoEditor(view::InPlaceEditor::Text, typed);
             r.ui->CommitTextEdit();
-            return "text of " + name + " typed in place: " + Quoted(typed.c_str());
+            return made + "text of " + name + " typed in place: " + Quoted(typed.c_str());
         }
         default: {
             const double to = t + r.random.Between(-0.05, 0.05) * r.End();
             const double d = depth + r.random.Between(-500, 500);
             r.DragTo(t, depth, to, d);
-            return "drag " + name + " to " + At(r, to) + ", " + Number(d);
+            return made + "drag " + name + " to " + At(r, to) + ", " + Number(d);
         }
     }
 }
@@ -924,38 +1049,47 @@ std::string InsertDrawing(EditRun& r) {
     Waveform* w = PickRow(r, false);
     if (!w) return "";
     const double t0 = r.random.Between(0.05, 0.8) * r.End(), t1 = t0 + r.random.Between(0.02, 0.15) * r.End();
-    const double d0 = r.view->Caches().Depths().Of(w) + r.random.Between(50, 400);
+    const double d0 = r.random.OneIn(2) ? r.view->Caches().Depths().below + r.random.Between(300, 1500)
+                                        : r.view->Caches().Depths().Of(w) + r.random.Between(50, 400);
     const double d1 = k == 1 ? d0 : d0 + r.random.Between(-400, 400);
+    if (r.random.OneIn(2) || r.providing) {
+        const std::string label = "drawn " + std::to_string(r.random.Below(100));
+        r.dialogs.Next([label](Dialog& d) { d.Type(drawing_dlg::kLabel, label); });
+    }
     return Adding(r, std::string("Draw ") + names[k] + " from " + At(r, t0) + " to " + At(r, t1), [&] {
-        r.ui->OnCommand(tools[k]);
+        r.Command(tools[k]);
         r.Click(t0, d0);
         r.Click(t1, d1);
     });
 }
 
-std::string Drawings(EditRun& r) {
-    if (!ListCount(r.doc.m_drawings) || r.random.OneIn(5)) return InsertDrawing(r);
-    const int k = r.random.Below(5);
+// A drawing's properties (op 0), its deletion (1), an end dragged (2), the drawing dragged (3) or
+// its label (4).
+std::string Drawings(EditRun& r, int op) {
+    std::string made;
+    if (!Provide(r, &DiagramContent::m_drawings, InsertDrawing, &made)) return "";
     double t = 0, depth = 0;
-    Drawing* d = PickObject<Drawing>(r, r.doc.m_drawings, k == 4, &t, &depth);
-    if (!d) return "";
+    Drawing* d = PickOrProvide<Drawing>(r, &DiagramContent::m_drawings, InsertDrawing, op == 4, &t, &depth, &made);
+    if (!d) return made;
     const std::string name = "drawing " + Quoted(d->name);
-    switch (k) {
-        case 0: return Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
-        case 1: Select(r, t, depth); return "select " + name + ", " + Delete(r, t, depth, true);
+    switch (op) {
+        case 0: return made + Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
+        case 1: Select(r, t, depth); return made + "select " + name + ", " + Delete(r, t, depth, true);
         case 2: {
-            // An end of it: its handle.
-            const double ht = r.random.OneIn(2) ? d->x1 : d->x2, hd = ht == d->x1 ? d->y1 : d->y2;
-            const view::HitResult& h = r.HoverAt(ht, hd);
-            if (h.drawing != d || h.handle == view::kHandleBody) return "";
-            const double to = ht + r.random.Between(-0.05, 0.05) * r.End();
-            r.DragTo(ht, hd, to, hd + r.random.Between(-300, 300));
-            return "drag an end of " + name + " to " + At(r, to);
+            for (int end = 0; end < 2; ++end) {
+                const double ht = end ? d->x1 : d->x2, hd = end ? d->y1 : d->y2;
+                const view::HitResult& h = r.HoverAt(ht, hd);
+                if (h.drawing != d || h.handle == view::kHandleBody) continue;
+                const double to = ht + r.random.Between(-0.05, 0.05) * r.End();
+                r.DragTo(ht, hd, to, hd + r.random.Between(-300, 300));
+                return made + "drag an end of " + name + " to " + At(r, to);
+            }
+            return made;
         }
         default: {
             const double to = t + r.random.Between(-0.05, 0.05) * r.End();
             r.DragTo(t, depth, to, depth + r.random.Between(-300, 300));
-            return std::string("drag ") + (k == 4 ? "the label of " : "") + name + " to " + At(r, to);
+            return made + "drag " + (op == 4 ? "the label of " : "") + name + " to " + At(r, to);
         }
     }
 }
@@ -980,7 +1114,7 @@ std::string NameColumn(EditRun& r) {
 std::string SnapToClock(EditRun& r) {
     std::vector<Waveform*> clocks = r.Clocks();
     if (!clocks.empty() && r.random.OneIn(2)) r.NameClick(r.random.Pick(clocks));
-    return Adding(r, "Options/Snap to Clock", [&] { r.ui->OnCommand(view_cmd::kOptionsSnapToClock); });
+    return Adding(r, "Options/Snap to Clock", [&] { r.Command(view_cmd::kOptionsSnapToClock); });
 }
 
 std::string PrintOptions(EditRun& r) {
@@ -1105,8 +1239,8 @@ std::string EditsInAnotherUnit(EditRun& r) {
     r.Known(sequence, text);
     const int edits = 1 + r.random.Below(3);
     for (int k = 0; k < edits; ++k) {
-        static std::string (*const kinds[])(EditRun&) = {EdgeProperties, DelayValueOnBuses, ClockPeriod, InsertRelationship,
-                                                         ParameterValueInSheet};
+        static std::string (*const kinds[])(EditRun&) = {[](EditRun& e) { return EdgeProperties(e, 0); }, DelayValueOnBuses,
+                                                         ClockPeriod, InsertRelationship, ParameterValueInSheet};
         sequence = r.Sequence();
         r.dialogs.NewStep();
         const std::string edit = kinds[r.random.Below(5)](r) + r.dialogs.Done();
@@ -1142,8 +1276,9 @@ std::string ContextMenu(EditRun& r) {
             break;
         }
         case 2: {
-            Relationship* rel = PickRelationship(r, false, &t, &depth);
-            if (!rel) return "";
+            std::string made;
+            Relationship* rel = PickRelationship(r, false, &t, &depth, &made);
+            if (!rel || !made.empty()) return made;
             on = "relationship " + Quoted(rel->name);
             break;
         }
@@ -1197,61 +1332,90 @@ std::string ContextMenu(EditRun& r) {
 const std::vector<StepKind>& StepKinds() {
     static const std::vector<StepKind> kinds = {
         // Edges and states.
-        {"drag an edge", 4, DragEdge},
-        {"drag anywhere", 1, DragAnywhere},
-        {"click past a row's last edge", 2, AppendState},
-        {"Delete State", 2, DeleteState},
-        {"Delete State beside relationships", 1, DeleteStateBesideRelationships},
-        {"state level", 2, StateLevel},
-        {"pulse", 1, Pulse},
-        {"Edge Properties", 3, EdgeProperties},
-        {"State Properties", 1, StateProperties},
-        {"contact bounce", 1, ContactBounce},
-        {"clock cycles", 1, ClockCycles},
-        {"end of the diagram", 1, EndOfDiagram},
+        {"drag an edge", 4, DragEdge, {kActDragEdge}},
+        {"drag anywhere", 1, DragAnywhere, {kActDragEdge, kActMoveAnnotation, kActMoveDrawing}},
+        {"click past a row's last edge", 2, AppendState, {kActAddState}},
+        {"Delete State", 2, DeleteState, {kActDelState}},
+        {"Delete State beside relationships", 1, DeleteStateBesideRelationships, {kActDelState}},
+        {"state level", 2, StateLevel, {kActStateLevel}},
+        {"pulse", 1, Pulse, {kActAddPulse}},
+        {"Edge Properties: time", 2, [](EditRun& r) { return EdgeProperties(r, 0); }, {kActEditEdgeTime}},
+        {"Edge Properties: uncertainty", 1, [](EditRun& r) { return EdgeProperties(r, 1); }, {kActEditEdge}},
+        {"Edge Properties", 1, [](EditRun& r) { return EdgeProperties(r, 2); }, {kActEditEdge, kActEditEdgeTime}},
+        {"State Properties", 1, StateProperties, {kActEditState}},
+        {"contact bounce", 1, InsertContactBounce, {kActAddBounce}},
+        {"contact bounce properties", 2, ContactBounceProperties, {kActEditBounce}},
+        {"clock cycles", 1, ClockCycles, {kActAddClockCycles}},
+        {"end of the diagram", 1, EndOfDiagram, {kActFixEndDiagram}},
         // Rows.
-        {"add a row", 2, AddRow},
-        {"row properties", 2, RowProperties},
-        {"clock period or factor", 1, ClockPeriod},
-        {"derived clock OK'd as opened", 1, DerivedOk},
-        {"rename in place", 1, RenameInPlace},
-        {"delete rows", 1, DeleteRows},
-        {"delete a row beside an annotation", 1, DeleteRowBesideAnnotation},
-        {"copy or cut, paste", 2, CopyPaste},
-        {"move a row", 2, MoveRow},
-        {"convert", 1, Convert},
-        {"hide or lock", 1, HideOrLock},
-        {"smooth levels", 1, Smooth},
-        {"Search & Replace", 1, SearchAndReplace},
-        {"Merge Diagrams", 1, Merge},
-        {"Repeat", 1, Repeat},
+        {"add a row", 2, AddRow, {kActAddSignal}},
+        {"row properties", 2, RowProperties, {kActEditSignal}},
+        {"clock period or factor", 1, ClockPeriod, {kActEditSignal}},
+        {"derived clock OK'd as opened", 1, DerivedOk, {}},
+        {"rename in place", 1, RenameInPlace, {kActEditSignal}},
+        {"delete a row", 1, [](EditRun& r) { return DeleteRows(r, 1); }, {kActDelSignal}},
+        {"delete two rows", 1, [](EditRun& r) { return DeleteRows(r, 2); }, {kActDelWaveforms}},
+        {"delete a row beside an annotation", 1, DeleteRowBesideAnnotation, {kActDelSignal, kActCut}},
+        {"copy or cut, paste", 2, CopyPaste, {kActCut, kActPaste}},
+        {"move a row", 2, MoveRow, {kActMove}},
+        {"convert", 1, Convert, {kActConvertSignal}},
+        {"hide", 1, [](EditRun& r) { return HideOrLock(r, false); }, {kActHide}},
+        {"lock", 1, [](EditRun& r) { return HideOrLock(r, true); }, {kActLock}},
+        {"smooth rows", 1, [](EditRun& r) { return Smooth(r, false); }, {kActSmoothSignal}},
+        {"smooth every row", 1, [](EditRun& r) { return Smooth(r, true); }, {kActSmoothAll}},
+        {"Search & Replace", 1, SearchAndReplace, {kActSearchReplace}},
+        {"Merge Diagrams", 1, Merge, {kActMerge}},
+        {"Repeat", 1, Repeat, {kActAddState, kActAddSignal, kActInsertBreak}},
         // Rulers, separators, breaks.
-        {"add a ruler or separator", 1, AddRulerOrSeparator},
-        {"ruler or separator properties", 1, RulerOrSeparatorProperties},
-        {"delete a ruler or separator", 1, DeleteRulerOrSeparator},
-        {"graduation", 2, Graduation},
-        {"time breaks", 2, TimeBreaks},
+        {"add a ruler", 1, [](EditRun& r) { return AddRulerOrSeparator(r, true); }, {kActAddCustomRuler}},
+        {"add a separator", 1, [](EditRun& r) { return AddRulerOrSeparator(r, false); }, {kActAddSeparator}},
+        {"ruler properties", 1, [](EditRun& r) { return RulerOrSeparatorProperties(r, true); }, {kActEditRuler}},
+        {"separator properties", 1, [](EditRun& r) { return RulerOrSeparatorProperties(r, false); }, {kActEditSeparator}},
+        {"delete a ruler", 1, [](EditRun& r) { return DeleteRulerOrSeparator(r, true); }, {kActDelRuler}},
+        {"delete a separator", 1, [](EditRun& r) { return DeleteRulerOrSeparator(r, false); }, {kActDeleteSeparator}},
+        {"drag a graduation", 1, [](EditRun& r) { return Graduation(r, false); }, {kActMoveRulerGrad}},
+        {"graduation properties", 1, [](EditRun& r) { return Graduation(r, true); }, {kActEditRulerGrad}},
+        {"insert a time break", 1, InsertTimeBreak, {kActInsertBreak}},
+        {"drag a time break", 1, [](EditRun& r) { return TimeBreaks(r, 0); }, {kActEditBreak}},
+        {"time break properties", 1, [](EditRun& r) { return TimeBreaks(r, 1); }, {kActEditBreak}},
+        {"delete a time break", 1, [](EditRun& r) { return TimeBreaks(r, 2); }, {kActDeleteBreak}},
         // Relationships.
-        {"insert a relationship", 3, InsertRelationship},
-        {"relationship properties", 1, RelationshipProperties},
-        {"delay value on buses", 2, DelayValueOnBuses},
-        {"delete a relationship", 1, DeleteRelationship},
-        {"move a relationship", 2, MoveRelationship},
+        {"insert a relationship", 3, InsertRelationship, {kActInsertRelationship, kActAddParameters}},
+        {"relationship properties", 1, RelationshipProperties, {kActEditRelationship}},
+        {"delay value on buses", 2, DelayValueOnBuses, {kActEditRelationship, kActAddParameters}},
+        {"delete a relationship", 1, DeleteRelationship, {kActDeleteRelationship}},
+        {"move a relationship", 1, [](EditRun& r) { return MoveRelationship(r, false); }, {kActMoveRelationship}},
+        {"move a relationship's label", 1, [](EditRun& r) { return MoveRelationship(r, true); }, {kActMoveRelationshipText}},
         // Events, notes, drawings.
-        {"insert a sample event", 1, InsertSampleEvent},
-        {"sample events", 2, SampleEvents},
-        {"insert a flag", 1, InsertFlag},
-        {"flags", 2, Flags},
-        {"annotations", 3, Annotations},
-        {"drawings", 3, Drawings},
+        {"insert a sample event", 1, InsertSampleEvent, {kActAddSampleEvent}},
+        {"sample event properties", 1, [](EditRun& r) { return SampleEvents(r, 0); }, {kActEditSampleEvent}},
+        {"delete a sample event", 1, [](EditRun& r) { return SampleEvents(r, 1); }, {kActDeleteSampleEvent}},
+        {"drag a sample event", 1, [](EditRun& r) { return SampleEvents(r, 2); }, {kActEditSampleEvent}},
+        {"drag a sample event's label", 1, [](EditRun& r) { return SampleEvents(r, 3); }, {kActMoveSampleEventText}},
+        {"insert a flag", 1, InsertFlag, {kActAddFlag}},
+        {"flag properties", 1, [](EditRun& r) { return Flags(r, 0); }, {kActEditFlag}},
+        {"delete a flag", 1, [](EditRun& r) { return Flags(r, 1); }, {kActDeleteFlag}},
+        {"drag a flag", 1, [](EditRun& r) { return Flags(r, 2); }, {kActMoveFlag}},
+        {"drag a flag's label", 1, [](EditRun& r) { return Flags(r, 3); }, {kActMoveFlagText}},
+        {"insert an annotation", 1, InsertAnnotation, {kActAddAnnotation}},
+        {"annotation properties", 1, [](EditRun& r) { return Annotations(r, 0); }, {kActEditAnnotation}},
+        {"delete an annotation", 1, [](EditRun& r) { return Annotations(r, 1); }, {kActDeleteAnnotation}},
+        {"annotation text in place", 1, [](EditRun& r) { return Annotations(r, 2); }, {kActEditAnnotation}},
+        {"drag an annotation", 1, [](EditRun& r) { return Annotations(r, 3); }, {kActMoveAnnotation}},
+        {"insert a drawing", 1, InsertDrawing, {kActInsertDrawing}},
+        {"drawing properties", 1, [](EditRun& r) { return Drawings(r, 0); }, {kActEditDrawing}},
+        {"delete a drawing", 1, [](EditRun& r) { return Drawings(r, 1); }, {kActDeleteDrawing}},
+        {"drag a drawing's end", 1, [](EditRun& r) { return Drawings(r, 2); }, {kActResizeDrawing}},
+        {"drag a drawing", 1, [](EditRun& r) { return Drawings(r, 3); }, {kActMoveDrawing}},
+        {"drag a drawing's label", 1, [](EditRun& r) { return Drawings(r, 4); }, {kActMoveDrawingText}},
         // The diagram's settings, the parameters, the unit, the context menu.
-        {"name column", 1, NameColumn},
-        {"snap to clock", 1, SnapToClock},
-        {"print options", 1, PrintOptions},
-        {"parameter of a delay in the spreadsheet", 1, ParameterValueInSheet},
-        {"spreadsheet", 2, Spreadsheet},
-        {"edits in another unit", 1, EditsInAnotherUnit},
-        {"context menu", 2, ContextMenu},
+        {"name column", 1, NameColumn, {kActResizeNameColumn}},
+        {"snap to clock", 1, SnapToClock, {kActSnapToClock}},
+        {"print options", 1, PrintOptions, {kActPrintFontRatio}},
+        {"parameter of a delay in the spreadsheet", 1, ParameterValueInSheet, {kActModifParameters}},
+        {"spreadsheet", 2, Spreadsheet, {kActModifParameters}},
+        {"edits in another unit", 1, EditsInAnotherUnit, {kActDisplayUnit}},
+        {"context menu", 2, ContextMenu, {kActEditRelationship, kActEditAnnotation, kActEditEdge}},
     };
     return kinds;
 }
