@@ -593,6 +593,7 @@ std::string EditRun::Edit() {
     }
     const StepKind& kind = kinds[cards.back()];
     cards.pop_back();
+    lastKind = kind.name;
     return kind.run(*this);
 }
 
@@ -644,8 +645,11 @@ std::string EditRun::Step(const StepKind* forced) {
         kind = kSave;
         what = "File/Save";
     } else {
+        if (forced) lastKind = forced->name;
         what = action = forced ? forced->run(*this) : Edit();
         BackToPointer();
+        // A step that found nothing to do is checked too: it must have left the diagram as it was.
+        if (what.empty()) what = action = "(" + lastKind + ": nothing done)";
     }
     Idle();
     if (what.empty()) return "";  // nothing to do it on

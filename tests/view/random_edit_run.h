@@ -218,6 +218,7 @@ private:
     std::string Borne(const std::string& failure);
     void NoteBitRowDialog();
     std::string stepAction;  // the edit an Undo or Redo step undid or redid
+    std::string lastKind;    // the kind of the step drawn last
     std::string UnitSwitchRewritesNothing(const std::vector<char>& now);
 
     std::unique_ptr<viewtest::PaintingView> painting;

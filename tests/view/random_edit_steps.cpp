@@ -39,6 +39,10 @@ namespace view_cmd = view::view_cmd;
 namespace context_cmd = view::context_cmd;
 
 std::string Quoted(const char* name) { return "'" + std::string(name ? name : "") + "'"; }
+const char* NameOf(const SampleEvent* e) { return e->name; }
+const char* NameOf(const FlagEvent* f) { return f->name; }
+const char* NameOf(const Drawing* d) { return d->name; }
+const char* NameOf(const Annotation* a) { return a->text; }
 std::string At(EditRun& r, double t) { return Number(t / r.Unit()); }
 
 // ---- answers of the property dialogs ----
@@ -165,6 +169,13 @@ T* PickOrProvide(EditRun& r, ListHeader* DiagramContent::*list, std::string (*in
     return PickObject<T>(r, r.doc.*list, label, t, depth);
 }
 
+// What every object's step begins and its first two operations: the object under the mouse (one
+// made first where none is found), then its properties (op 0) or its deletion (1); any other op is
+// left to drag (the object, its point and its name).
+template <class T>
+std::string ObjectStep(EditRun& r, ListHeader* DiagramContent::*list, std::string (*insert)(EditRun&), const char* noun,
+                       int op, bool label, const std::function<std::string(T*, double, double, const std::string&)>& drag);
+
 // Clicks an object to select it.
 void Select(EditRun& r, double t, double depth) { r.Click(t, depth); }
 // The Delete key, Edit/Delete, or the context menu's Delete at the point.
@@ -175,6 +186,21 @@ std::string Delete(EditRun& r, double t, double depth, bool menu) {
         default:
             r.RightClick(t, depth, [](const std::vector<MenuItem>&) { return context_cmd::kDelete; });
             return "context menu Delete";
+    }
+}
+
+template <class T>
+std::string ObjectStep(EditRun& r, ListHeader* DiagramContent::*list, std::string (*insert)(EditRun&), const char* noun,
+                       int op, bool label, const std::function<std::string(T*, double, double, const std::string&)>& drag) {
+    std::string made;
+    double t = 0, depth = 0;
+    T* object = PickOrProvide<T>(r, list, insert, label, &t, &depth, &made);
+    if (!object) return made;
+    const std::string name = std::string(noun) + " " + Quoted(NameOf(object));
+    switch (op) {
+        case 0: return made + Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
+        case 1: Select(r, t, depth); return made + "select " + name + ", " + Delete(r, t, depth, true);
+        default: return made + drag(object, t, depth, name);
     }
 }
 
@@ -923,25 +949,16 @@ std::string InsertSampleEvent(EditRun& r) {
 
 // A sample event's properties (op 0), its deletion (1), its body dragged (2) or its label (3).
 std::string SampleEvents(EditRun& r, int op) {
-    std::string made;
-    if (!Provide(r, &DiagramContent::m_sampleEvents, InsertSampleEvent, &made)) return "";
-    double t = 0, depth = 0;
-    SampleEvent* e = PickOrProvide<SampleEvent>(r, &DiagramContent::m_sampleEvents, InsertSampleEvent, op == 3, &t, &depth, &made);
-    if (!e) return made;
-    const std::string name = "sample event " + Quoted(e->name);
-    switch (op) {
-        case 0: return made + Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
-        case 1: Select(r, t, depth); return made + "select " + name + ", " + Delete(r, t, depth, true);
-        default: {
-            // Its body to another time and row, or its label.
-            Waveform* w = PickRow(r, false);
-            if (!w) return made;
-            const double to = t + r.random.Between(-0.05, 0.05) * r.End();
-            const double d = op == 3 ? depth + r.random.Between(-400, 400) : r.Middle(w);
-            r.DragTo(t, depth, to, d);
-            return made + "drag " + (op == 3 ? "the label of " : "") + name + " to " + At(r, to);
-        }
-    }
+    return ObjectStep<SampleEvent>(r, &DiagramContent::m_sampleEvents, InsertSampleEvent, "sample event", op, op == 3,
+                                   [&](SampleEvent*, double t, double depth, const std::string& name) -> std::string {
+                                       // Its body to another time and row, or its label.
+                                       Waveform* w = PickRow(r, false);
+                                       if (!w) return "";
+                                       const double to = t + r.random.Between(-0.05, 0.05) * r.End();
+                                       const double d = op == 3 ? depth + r.random.Between(-400, 400) : r.Middle(w);
+                                       r.DragTo(t, depth, to, d);
+                                       return "drag " + std::string(op == 3 ? "the label of " : "") + name + " to " + At(r, to);
+                                   });
 }
 
 std::string InsertFlag(EditRun& r) {
@@ -964,23 +981,15 @@ std::string InsertFlag(EditRun& r) {
 
 // A flag's properties (op 0), its deletion (1), the flag dragged (2) or its label (3).
 std::string Flags(EditRun& r, int op) {
-    std::string made;
-    if (!Provide(r, &DiagramContent::m_flagEvents, InsertFlag, &made)) return "";
-    double t = 0, depth = 0;
-    FlagEvent* f = PickOrProvide<FlagEvent>(r, &DiagramContent::m_flagEvents, InsertFlag, op == 3, &t, &depth, &made);
-    if (!f) return made;
-    const std::string name = "flag " + Quoted(f->name);
-    switch (op) {
-        case 0: return made + Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
-        case 1: Select(r, t, depth); return made + "select " + name + ", " + Delete(r, t, depth, true);
-        default: {
-            // A flag goes below its row's bottom, where it is dropped lower.
-            const double dt = op == 3 ? r.random.Between(-0.03, 0.03) * r.End() : 0;
-            const double dd = op == 3 ? r.random.Between(-300, 300) : r.random.Between(200, 1500);
-            r.DragTo(t, depth, t + dt, depth + dd);
-            return made + "drag " + (op == 3 ? "the label of " : "") + name + " by " + At(r, dt) + ", " + Number(dd);
-        }
-    }
+    return ObjectStep<FlagEvent>(r, &DiagramContent::m_flagEvents, InsertFlag, "flag", op, op == 3,
+                                 [&](FlagEvent*, double t, double depth, const std::string& name) {
+                                     // A flag goes below its row's bottom, where it is dropped lower.
+                                     const double dt = op == 3 ? r.random.Between(-0.03, 0.03) * r.End() : 0;
+                                     const double dd = op == 3 ? r.random.Between(-300, 300) : r.random.Between(200, 1500);
+                                     r.DragTo(t, depth, t + dt, depth + dd);
+                                     return "drag " + std::string(op == 3 ? "the label of " : "") + name + " by " + At(r, dt) +
+                                            ", " + Number(dd);
+                                 });
 }
 
 // ---- annotations ----
@@ -1012,32 +1021,23 @@ std::string InsertAnnotation(EditRun& r) {
 
 // A note's properties (op 0), its deletion (1), its text typed in place (2) or the note dragged (3).
 std::string Annotations(EditRun& r, int op) {
-    std::string made;
-    if (!Provide(r, &DiagramContent::m_annotations, InsertAnnotation, &made)) return "";
-    double t = 0, depth = 0;
-    Annotation* a = PickOrProvide<Annotation>(r, &DiagramContent::m_annotations, InsertAnnotation, false, &t, &depth, &made);
-    if (!a) return made;
-    const std::string name = "annotation " + Quoted(a->text);
-    switch (op) {
-        case 0: return made + Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
-        case 1: Select(r, t, depth); return made + "select " + name + ", " + Delete(r, t, depth, true);
-        case 2: {
-            // A click on the selected note opens its text in place.
-            Select(r, t, depth);
-            r.Click(t, depth);
-            if (!r.RunOut(view::kEditorTimer) || !r.ui->TextEditOpen()) return made;
-            const std::string typed = r.random.OneIn(4) ? "" : "typed " + std::to_string(r.random.Below(100));
-            r.host.TypeIntoEditor(view::InPlaceEditor::Text, typed);
-            r.ui->CommitTextEdit();
-            return made + "text of " + name + " typed in place: " + Quoted(typed.c_str());
-        }
-        default: {
-            const double to = t + r.random.Between(-0.05, 0.05) * r.End();
-            const double d = depth + r.random.Between(-500, 500);
-            r.DragTo(t, depth, to, d);
-            return made + "drag " + name + " to " + At(r, to) + ", " + Number(d);
-        }
-    }
+    return ObjectStep<Annotation>(r, &DiagramContent::m_annotations, InsertAnnotation, "annotation", op, false,
+                                  [&](Annotation*, double t, double depth, const std::string& name) -> std::string {
+                                      if (op == 2) {
+                                          // A click on the selected note opens its text in place.
+                                          Select(r, t, depth);
+                                          r.Click(t, depth);
+                                          if (!r.RunOut(view::kEditorTimer) || !r.ui->TextEditOpen()) return "";
+                                          const std::string typed = r.random.OneIn(4) ? "" : "typed " + std::to_string(r.random.Below(100));
+                                          r.host.TypeIntoEditor(view::InPlaceEditor::Text, typed);
+                                          r.ui->CommitTextEdit();
+                                          return "text of " + name + " typed in place: " + Quoted(typed.c_str());
+                                      }
+                                      const double to = t + r.random.Between(-0.05, 0.05) * r.End();
+                                      const double d = depth + r.random.Between(-500, 500);
+                                      r.DragTo(t, depth, to, d);
+                                      return "drag " + name + " to " + At(r, to) + ", " + Number(d);
+                                  });
 }
 
 // ---- drawings ----
@@ -1066,32 +1066,23 @@ std::string InsertDrawing(EditRun& r) {
 // A drawing's properties (op 0), its deletion (1), an end dragged (2), the drawing dragged (3) or
 // its label (4).
 std::string Drawings(EditRun& r, int op) {
-    std::string made;
-    if (!Provide(r, &DiagramContent::m_drawings, InsertDrawing, &made)) return "";
-    double t = 0, depth = 0;
-    Drawing* d = PickOrProvide<Drawing>(r, &DiagramContent::m_drawings, InsertDrawing, op == 4, &t, &depth, &made);
-    if (!d) return made;
-    const std::string name = "drawing " + Quoted(d->name);
-    switch (op) {
-        case 0: return made + Properties(r, "Properties of " + name, [&] { return r.DoubleClick(t, depth); });
-        case 1: Select(r, t, depth); return made + "select " + name + ", " + Delete(r, t, depth, true);
-        case 2: {
-            for (int end = 0; end < 2; ++end) {
-                const double ht = end ? d->x1 : d->x2, hd = end ? d->y1 : d->y2;
-                const view::HitResult& h = r.HoverAt(ht, hd);
-                if (h.drawing != d || h.handle == view::kHandleBody) continue;
-                const double to = ht + r.random.Between(-0.05, 0.05) * r.End();
-                r.DragTo(ht, hd, to, hd + r.random.Between(-300, 300));
-                return made + "drag an end of " + name + " to " + At(r, to);
-            }
-            return made;
-        }
-        default: {
-            const double to = t + r.random.Between(-0.05, 0.05) * r.End();
-            r.DragTo(t, depth, to, depth + r.random.Between(-300, 300));
-            return made + "drag " + (op == 4 ? "the label of " : "") + name + " to " + At(r, to);
-        }
-    }
+    return ObjectStep<Drawing>(r, &DiagramContent::m_drawings, InsertDrawing, "drawing", op, op == 4,
+                               [&](Drawing* d, double t, double depth, const std::string& name) -> std::string {
+                                   if (op == 2) {
+                                       for (int end = 0; end < 2; ++end) {
+                                           const double ht = end ? d->x1 : d->x2, hd = end ? d->y1 : d->y2;
+                                           const view::HitResult& h = r.HoverAt(ht, hd);
+                                           if (h.drawing != d || h.handle == view::kHandleBody) continue;
+                                           const double to = ht + r.random.Between(-0.05, 0.05) * r.End();
+                                           r.DragTo(ht, hd, to, hd + r.random.Between(-300, 300));
+                                           return "drag an end of " + name + " to " + At(r, to);
+                                       }
+                                       return "";
+                                   }
+                                   const double to = t + r.random.Between(-0.05, 0.05) * r.End();
+                                   r.DragTo(t, depth, to, depth + r.random.Between(-300, 300));
+                                   return "drag " + std::string(op == 4 ? "the label of " : "") + name + " to " + At(r, to);
+                               });
 }
 
 // ---- settings of the diagram ----
@@ -1111,10 +1102,22 @@ std::string NameColumn(EditRun& r) {
     return "drag the name column's border by " + std::to_string(to - border);
 }
 
+// Options/Snap to Clock (a clock added first when the diagram has none: only a clock is the
+// reference).
 std::string SnapToClock(EditRun& r) {
     std::vector<Waveform*> clocks = r.Clocks();
-    if (!clocks.empty() && r.random.OneIn(2)) r.NameClick(r.random.Pick(clocks));
-    return Adding(r, "Options/Snap to Clock", [&] { r.Command(view_cmd::kOptionsSnapToClock); });
+    std::string made;
+    if (clocks.empty()) {
+        const std::int32_t sequence = r.Sequence();
+        r.dialogs.Answer(DialogAnswer::kAsOpened);
+        r.Command(tool_cmd::kAddClock);
+        r.Known(sequence, "Add Clock");
+        made = "Add Clock" + r.dialogs.Done() + "; ";
+        r.dialogs.NewStep();
+        clocks = r.Clocks();
+    }
+    if (!clocks.empty() && (r.random.OneIn(2) || !made.empty())) r.NameClick(r.random.Pick(clocks));
+    return made + Adding(r, "Options/Snap to Clock", [&] { r.Command(view_cmd::kOptionsSnapToClock); });
 }
 
 std::string PrintOptions(EditRun& r) {

@@ -354,14 +354,14 @@ TEST_P(RandomEdits, EveryEditKeepsTheDiagramWholeAndItsFileTrue) {
 INSTANTIATE_TEST_SUITE_P(
     Diagrams, RandomEdits,
     ::testing::Values(
-        DiagramCase{"bus_write", kExamples / "bus_write.vld", {}, ShowBusBits, {5003, 5022, 5028}, 5004},
+        DiagramCase{"bus_write", kExamples / "bus_write.vld", {}, ShowBusBits, {5020, 5026, 5027}, 5001},
         DiagramCase{"events_and_drawings", kExamples / "events_and_drawings.vld", {}, {}, {5002, 5003, 5017}, 5004},
-        DiagramCase{"sram_read", kData / "sram_read.vld", {}, ShowBusBits, {5001, 5014, 5037}, 5002},
-        DiagramCase{"rgmii_tx", kData / "rgmii_tx.vld", {}, ShowBusBits, {5005, 5015, 5029}, 5006},
-        DiagramCase{"shown_bits", "shown_bits.vld", BuildShownBits, {}, {5009, 5014, 5031}, 5004},
-        DiagramCase{"bit_row_delays", "bit_row_delays.vld", BuildBitRowDelays, {}, {5002, 5008, 5016}, 5009},
-        DiagramCase{"bus_write_references", kExamples / "bus_write.vld", {}, ShowAndReferenceBusBits, {5005, 5020, 5027}, 5006},
-        DiagramCase{"bus_references", "bus_references.vld", BuildBusReferences, {}, {5005, 5008, 5022}, 5001}),
+        DiagramCase{"sram_read", kData / "sram_read.vld", {}, ShowBusBits, {5003, 5004, 5005}, 5001},
+        DiagramCase{"rgmii_tx", kData / "rgmii_tx.vld", {}, ShowBusBits, {5006, 5015, 5016}, 5001},
+        DiagramCase{"shown_bits", "shown_bits.vld", BuildShownBits, {}, {5014, 5015, 5017}, 5008},
+        DiagramCase{"bit_row_delays", "bit_row_delays.vld", BuildBitRowDelays, {}, {5002, 5004, 5016}, 5012},
+        DiagramCase{"bus_write_references", kExamples / "bus_write.vld", {}, ShowAndReferenceBusBits, {5005, 5012, 5037}, 5007},
+        DiagramCase{"bus_references", "bus_references.vld", BuildBusReferences, {}, {5005, 5013, 5040}, 5021}),
     [](const ::testing::TestParamInfo<DiagramCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
