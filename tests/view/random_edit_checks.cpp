@@ -269,6 +269,16 @@ std::string EditRun::Whole(const fs::path& saved, const std::vector<char>& now) 
     if (std::string dangling = NewDanglingReference(); !dangling.empty()) return dangling;
     copy.m_numberFormat = doc.m_numberFormat;  // the program's setting, not the file's
     if (std::string differs = SheetDifference(doc, copy); !differs.empty()) return differs + " (after save and reopen)";
+    if (!kRefusedValuesMended && !refusedValueSeen) {
+        CVarView sheet(doc);
+        for (int row = 1; row < sheet.Grid().GetRowCount() && !refusedValueSeen; ++row)
+            if (sheet.Grid().Cell(row, param_grid::kFlag).text == "!") {
+                refusedValueSeen = true;
+                knownFaults.push_back("delete-state: the spreadsheet's refused value '" +
+                                      sheet.Grid().Cell(row, param_grid::kExpression).text +
+                                      "' is held in the diagram and reaches the file (after step " + std::to_string(log.size()) + ")");
+            }
+    }
     if (std::string differs = BitRowsAsTheirBusExpands(copy); !differs.empty()) return differs;
     // Every edge and band as it is, then after every delay is propagated again.
     const std::vector<EdgeAt> before = AllEdges(copy);

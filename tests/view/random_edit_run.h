@@ -239,6 +239,7 @@ private:
     std::set<std::string> formerBitRows;               // names of the rows that were bit rows or shown buses
     std::set<std::string> borne;                       // dangling references a known fault left
     bool bitRowDialogSeen = false;                     // a step ran the Edge or State dialog on a bit row
+    bool refusedValueSeen = false;                     // the spreadsheet held a value it refused
 };
 
 // The checks of a diagram that need no run.
