@@ -170,7 +170,12 @@ void CEdgePropDlg::Step(bool next) {
 // nothing typed for the edge left behind is written onto this one.
 void CEdgePropDlg::LoadEdge() {
     if (!m_document) return;
+    // The row's grid is the row's: what was made of it here stays for the next edge.
+    const int gridShown = m_rowGridShown;
+    const GridBlock grid = m_rowGrid;
     FillEdgePropDlg(*m_document, m_waveform, m_edgeIndex, *this);
+    m_rowGridShown = gridShown;
+    m_rowGrid = grid;
     UpdateData(false);
     ShowEdgeInfo(true);
     m_initialUncertaintySum = LeadingDouble(m_earliestText.c_str()) + LeadingDouble(m_latestText.c_str());
@@ -180,21 +185,17 @@ void CEdgePropDlg::LoadEdge() {
 void CEdgePropDlg::OnShowGridClick() {
     m_showGrid = IsChecked(kShowGrid) ? 1 : 0;
     Enable(kGridButton, m_showGrid != 0);
-    if (m_showGrid && m_waveform && !m_waveform->gridShown) {
-        m_waveform->gridShown = 1;
-        m_waveform->gridAllEdges = 1;
-        if (m_document) ModifiedOf(*m_document).Mark();
+    if (m_showGrid && m_waveform && !m_rowGridShown) {
+        m_rowGridShown = 1;
+        m_rowGrid.allEdges = 1;
         EditRowGrid();
     }
 }
 
-// The row's own grid, changed in place (the grid belongs to the row, not to this edge).
+// The row's own grid (it belongs to the row, not to this edge), applied with the edge on OK.
 void CEdgePropDlg::EditRowGrid() {
     if (!m_waveform || !m_document) return;
-    GridBlock grid = GridBlockOf(*m_waveform);
-    if (!OpenGridPropDlg(ContentOf(*m_document), m_waveform, grid, true)) return;
-    WriteGridBlock(grid, *m_waveform);
-    ModifiedOf(*m_document).Mark();
+    OpenGridPropDlg(ContentOf(*m_document), m_waveform, m_rowGrid, true);
 }
 
 bool CEdgePropDlg::ValidateFields() {

@@ -716,7 +716,12 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     act->before.TakeList(PayloadKind::kNamePairList, added);
 
     m_doc.Timing().RegenerateClockEdges();
+    // The values of merged relationships from older files become parameters: they were added too.
+    std::set<std::string> before;
+    for (const Parameter* p : DItems<const Parameter>(m_doc.m_parameters)) before.insert(p->name ? p->name : "");
     m_doc.Files().ConvertOldDesign();
+    for (const Parameter* p : DItems<const Parameter>(m_doc.m_parameters))
+        if (p->name && !before.count(p->name)) AddPair(added, kAddedParameter, p->name);
     // The loaded buses are condensed and their bit rows settled: the diagram's own buses and bit
     // rows stay exactly as they were.
     m_doc.Layout().RecalcLayout(1);

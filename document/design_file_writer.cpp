@@ -313,7 +313,9 @@ void WriteDesignFlagEvent(const FlagEvent* f, BinaryWriter& out) {
     WriteStringOrEmpty(out, f->comment);
     out.WriteByte(kFlagType);
     WriteInline(out, f->flagType);
-    WriteInline(out, f->displayName);
+    // An empty display name shows the name, and reads back as it: written so, the file saved
+    // again after a reopen is the same.
+    WriteInline(out, f->displayName[0] ? f->displayName : f->name);
     WritePair(out, f->labelOffsetX, f->labelOffsetY);
 }
 

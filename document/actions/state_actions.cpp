@@ -306,8 +306,8 @@ Outcome PerformSmoothAll(CTimingDoc& doc, EditAction*) {
         auto* w = static_cast<Waveform*>(item);
         if (!w->locked && !w->bitRow) rows.push_back(w);
     }
-    doc.Timing().SmoothRows(rows);
-    return Outcome::kRedraw;
+    // Nothing to smooth: nothing recorded.
+    return doc.Timing().SmoothRows(rows) ? Outcome::kRedraw : Outcome::kRefused;
 }
 
 Outcome PerformSmoothSignal(CTimingDoc& doc, EditAction* act) {
@@ -316,8 +316,7 @@ Outcome PerformSmoothSignal(CTimingDoc& doc, EditAction* act) {
         SListNode* n = FindWaveformByName(pair->name, doc.m_waveforms);
         if (n && !static_cast<Waveform*>(n->item)->bitRow) rows.push_back(static_cast<Waveform*>(n->item));
     }
-    doc.Timing().SmoothRows(rows);
-    return Outcome::kRedraw;
+    return doc.Timing().SmoothRows(rows) ? Outcome::kRedraw : Outcome::kRefused;
 }
 
 Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {

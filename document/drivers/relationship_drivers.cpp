@@ -173,6 +173,8 @@ bool ApplyDelayChanges(CTimingDoc& doc, DelayPropFields& dlg) {
         FreeRelationship(copy);
         throw;
     }
+    // A measure's dialog shows no value: the one it holds stays.
+    if (dlg.m_kind == kDelayDialogMeasure) SetHeapText(&copy->valueExpr, live->valueExpr);
     dlg.m_value = copy->valueExpr ? copy->valueExpr : "";
     // The new flag only tells that no dialog applied yet: clearing it is no change of its own.
     copy->newFlag = live->newFlag;

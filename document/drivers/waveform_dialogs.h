@@ -138,6 +138,10 @@ struct EdgePropFields {
     Waveform* m_waveform = nullptr;
     SListNode* m_edgeNode = nullptr;
     LabelTypeChoices m_labelTypes;
+    // The row's grid (it belongs to the row, not to the edge) as Show Grid and Grid ... leave it:
+    // applied to the row with the edge, in the same step.
+    int m_rowGridShown = 0;
+    GridBlock m_rowGrid;
     double m_initialUncertaintySum = 0.0;
     int m_initialTime = 0;
     // The bounds as filled: a text left as shown keeps the stored bound exactly.

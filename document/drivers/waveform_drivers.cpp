@@ -244,7 +244,10 @@ void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg) 
     ApplyUncertainties(doc, copy, dlg);
     copy->kind = kKindBus;
     static const std::int32_t states[] = {kStateHighZ, kStateValid, kStateInvalid};
-    copy->initialState = states[dlg.m_initialState >= 0 && dlg.m_initialState <= 2 ? dlg.m_initialState : 2];
+    // A row made a bus keeps an initial state of its own the dialog cannot show while it is left.
+    const int shown = copy->initialState == kStateHighZ ? 0 : copy->initialState == kStateValid ? 1 : 2;
+    if (dlg.m_initialState != shown)
+        copy->initialState = states[dlg.m_initialState >= 0 && dlg.m_initialState <= 2 ? dlg.m_initialState : 2];
     copy->bitCount = LeadingInt(dlg.m_bitCountText.c_str());
     copy->msb = LeadingInt(dlg.m_msbText.c_str());
     copy->lsb = LeadingInt(dlg.m_lsbText.c_str());
@@ -388,6 +391,8 @@ void FillEdgePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, EdgeP
     dlg.m_arrowHead = e->arrowHead;
     dlg.m_showGrid = e->gridMark;
     dlg.m_labelText = e->ValueExpr() ? e->ValueExpr() : "";
+    dlg.m_rowGridShown = w->gridShown;
+    dlg.m_rowGrid = GridBlockOf(*w);
 }
 
 void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, StatePropFields& dlg) {
@@ -418,11 +423,18 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     // A bit row holds its bus's records in every field but the state: only the edge's time is its
     // own, the rest the bus decides (the dialog shows it greyed).
     const bool ownRecord = !w->bitRow;
-    if (ownRecord && dlg.m_showGrid && !w->gridShown) {
-        // The grid flag lives on the row, outside the history: the diagram shows as modified.
-        w->gridShown = 1;
-        ModifiedOf(doc).Mark();
-    }
+    // The row's grid, as Show Grid and Grid ... left it: the row's change goes first in the step,
+    // so that the edge's is made on the row as it then stands.
+    Commit commit(doc);
+    Waveform* row = CopyWaveform(w, 1);
+    if (!row) throw -3;
+    row->gridShown = dlg.m_rowGridShown;
+    WriteGridBlock(dlg.m_rowGrid, *row);
+    const bool rowChanged = !StoredAlike(static_cast<const void*>(row), static_cast<const void*>(w));
+    if (rowChanged)
+        commit.Stage(EditRequest(kActEditSignal).Target(row).WithName(w->name));
+    else
+        FreeWaveformItem(row);
     Edge* copy = CopyEdge(live);
     double sum = dlg.m_initialUncertaintySum;
     if (ownRecord) {
@@ -441,12 +453,15 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     const int time = dlg.TypedTime();
     if (time == dlg.m_initialTime && std::fabs(sum - dlg.m_initialUncertaintySum) <= 0.0001) {
         if (StoredAlike(copy, live)) {
-            FreeEdge(copy);  // nothing changed: nothing to record
+            FreeEdge(copy);  // nothing changed of the edge: its row's grid alone, or nothing
+            if (rowChanged) commit.Push();
             return true;
         }
-        Commit(doc).Stage(EditRequest(kActEditEdge).TargetName(w->name).With(copy)).Push();
-    } else
-        Commit(doc).Stage(EditRequest(kActEditEdgeTime).TargetName(w->name).With(copy).Numbers(time, -1)).Push();
+        commit.Also(EditRequest(kActEditEdge).TargetName(w->name).With(copy).NamesStep());
+    } else {
+        commit.Also(EditRequest(kActEditEdgeTime).TargetName(w->name).With(copy).Numbers(time, -1).NamesStep());
+    }
+    commit.Push();
     return true;
 }
 

@@ -434,6 +434,32 @@ TEST_F(Clipboard, MergeKeepsOneBreakPerTimeAndNoDuplicateParameters) {
     EXPECT_EQ(ListCount(doc.m_parameters), 2);
 }
 
+// A relationship of an older file gives its value a parameter as it is merged: undo takes that
+// parameter away with the rest of what the merge added, and redo brings it back.
+TEST_F(Clipboard, UndoOfAMergeTakesAwayTheParametersItMadeOfValues) {
+    const std::string other = (dir / "older.vld").string();
+    {
+        CTimingDoc d;
+        AddRow(d, "a");
+        AddRow(d, "b");
+        d.m_relationships = ListCreate();
+        ListAppend(d.m_relationships, MakeRelationship("D1", kRelDelay, "a", 1, "b", 1, "0"));
+        ASSERT_TRUE(d.Files().StoreDesign(other));
+    }
+    CTimingDoc doc;
+    AddRow(doc, "m");
+    app.fileNameAnswers.push_back(other);
+    doc.Clipboard().MergeDiagrams();
+    ASSERT_STREQ(doc.History().UndoDescription(), "Merge Diagrams");
+    ASSERT_EQ(ListCount(doc.m_parameters), 1);
+    EXPECT_STREQ(static_cast<Parameter*>(DFirst(doc.m_parameters)->item)->expression, "0");
+    doc.History().Undo();
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"m"}));
+    EXPECT_EQ(ListCount(doc.m_parameters), 0);
+    doc.History().Redo();
+    EXPECT_EQ(ListCount(doc.m_parameters), 1);
+}
+
 TEST_F(Clipboard, MergeLeavesOutWhatLiesBeyondTheDiagramsEnd) {
     const std::string other = (dir / "long.vld").string();
     {

@@ -571,9 +571,14 @@ struct FullDiagram {
         FlagEvent* f = NewFlagEvent();
         CopyName(f->name, "Flag1");
         CopyName(f->flagType, "Interrupt");
-        CopyName(f->displayName, "F");  // an empty one would read back as the name
+        CopyName(f->displayName, "F");
         f->storedTop = 2100;
         ListAppend(lists.flagEvents, f);
+        // A flag added with its name left as the dialog proposed it: it shows its name.
+        FlagEvent* unnamed = NewFlagEvent();
+        CopyName(unnamed->name, "Flag2");
+        CopyName(unnamed->flagType, "Wait");
+        ListAppend(lists.flagEvents, unnamed);
     }
     ~FullDiagram() { FreeDesignLists(lists); }
 };
@@ -628,6 +633,7 @@ TEST(DesignFile, EveryObjectKindRoundTripsByteForByte) {
     auto* f = static_cast<FlagEvent*>(SFirst(l.lists.flagEvents)->item);
     EXPECT_STREQ(f->flagType, "Interrupt");
     EXPECT_EQ(f->storedTop, 2100);
+    EXPECT_STREQ(static_cast<FlagEvent*>(SFirst(l.lists.flagEvents)->next->item)->displayName, "Flag2");
 }
 
 TEST(DesignFile, LongTextsReadBackWhole) {

@@ -508,6 +508,25 @@ TEST_F(BusActions, PulseOnTheBusKeepsADelayOnItsBitRowHolding) {
     }
 }
 
+// A shown bus's bit rows show each value of the bus at its bit's level: two values alike in a bit
+// are still two states of the bus, which the bit rows show again as soon as they follow it.
+// Smoothing the bus leaves them, and what stands on their transitions, to the bus: with nothing
+// of its own to merge, nothing is recorded.
+TEST_F(BusActions, SmoothingAShownBusLeavesItsBitRowsToTheBus) {
+    // Values 5 and 6: bits 2 and 3 keep their level across the bus's first transition.
+    ListAppend(d.m_relationships, MakeRelationship("M1", kRelMeasure, "D_2", 3, "D_3", 3, nullptr));
+    auto* measure = static_cast<Relationship*>(FindRelationshipByName("M1", d.m_relationships)->item);
+    const std::vector<std::uint8_t> before = Snapshot();
+    ListHeader* rows = ListCreate();
+    ListAppend(rows, bus);
+    d.Edits().SmoothWaveforms(rows);
+    ListDestroy(rows, nullptr);
+    EXPECT_EQ(d.History().UndoDescription(), nullptr);
+    EXPECT_EQ(measure->startEdge, 3);
+    EXPECT_EQ(measure->endEdge, 3);
+    EXPECT_TRUE(Snapshot() == before);
+}
+
 // A delay from a bit row's transition (as a file may hold one) moves its far end when the bus
 // moves the bit row: what the bit rows follow is settled like any other move, through a drag and
 // through the Edge dialog's time alike, and undo puts the far end back.

@@ -8,6 +8,7 @@
 
 #include "dialogs/delay_prop_dlg.h"
 #include "dialogs/dialog_base.h"
+#include "dialogs/edge_prop_dlg.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/state_prop_dlg.h"
 #include "document/edit_history.h"
@@ -16,6 +17,7 @@
 #include "document/diagram_view_sink.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/drivers/object_drivers.h"
+#include "document/drivers/waveform_drivers.h"
 #include "document/model/list.h"
 #include "document/scripted_dialog_runner.h"
 #include "document/model/lookups.h"
@@ -156,8 +158,18 @@ TEST_F(EditCommandTest, PropertiesOfASelectedEdgeOpenWhatItsDoubleClickOpens) {
 
 TEST_F(EditCommandTest, SmoothGrowRegionAndPropertiesStates) {
     Make();
+    // Smooth Levels with nothing to smooth records nothing, of every row or of a selected one.
+    ui->OnCommand(edit_cmd::kSmoothLevels);
+    EXPECT_EQ(UndoText(), "(none)");
+    view->Selection().AddSelectedWaveform(a);
+    ui->OnCommand(edit_cmd::kSmoothLevels);
+    EXPECT_EQ(UndoText(), "(none)");
+    view->Selection().ClearSelectedWaveforms();
+    // Two records of one level in a row are smoothed into one.
+    FindEdgeByIndex(b, 0)->state = kStateHigh;
     ui->OnCommand(edit_cmd::kSmoothLevels);
     EXPECT_EQ(UndoText(), "Smooth All");
+    EXPECT_EQ(ListCount(b->edges), 1);
     ui->OnCommand(edit_cmd::kGrowRegion);
     EXPECT_EQ(ui->Mode(), ToolGrowRegion);
     EXPECT_FALSE(Update(edit_cmd::kProperties).enabled) << "not in the pointer tool";
@@ -165,6 +177,39 @@ TEST_F(EditCommandTest, SmoothGrowRegionAndPropertiesStates) {
     EXPECT_FALSE(Update(edit_cmd::kProperties).enabled) << "nothing selected";
     view->Selection().SelectEdge(a, 0);
     EXPECT_TRUE(Update(edit_cmd::kProperties).enabled);
+}
+
+// Show Grid in the Edge dialog turns on the grid of the edge's row, as part of the dialog's own
+// step: a refused and cancelled dialog leaves the row as it was, and Undo takes the grid away.
+TEST_F(EditCommandTest, ShowGridOfTheEdgeDialogIsPartOfItsStep) {
+    Make();
+    ScriptedDialogHost dialogs;
+    HostDialogRunner runner;
+    ScopedMessageCapture messages;
+    auto showGrid = [&](const char* time) {
+        dialogs.Then([time](Dialog& d) {
+            d.Click(edge_dlg::kShowGrid);  // opens the row's Grid dialog, answered next
+            d.Type(edge_dlg::kTime, time);
+            d.Press(kIdOk);
+            if (d.IsOpen()) d.Cancel();
+        });
+        dialogs.Then([](Dialog& d) { d.Press(kIdOk); });
+        EditEdgeProperties(doc, a, 2);
+    };
+    showGrid("(");
+    ASSERT_FALSE(messages.Texts().empty()) << "the time is refused";
+    EXPECT_EQ(messages.Texts().back(), "'Time' should be numeric and not negative");
+    EXPECT_EQ(a->gridShown, 0);
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_FALSE(doc.IsModified());
+    showGrid("10");  // the edge's time as it stands
+    EXPECT_EQ(a->gridShown, 1);
+    EXPECT_EQ(FindEdgeByIndex(a, 2)->gridMark, 1);
+    EXPECT_EQ(UndoText(), "Edit Edge");
+    doc.History().Undo();
+    EXPECT_EQ(a->gridShown, 0);
+    EXPECT_EQ(FindEdgeByIndex(a, 2)->gridMark, 0);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 // Modify end event shows the end in display units with the unit, as it is (not rounded to a whole
