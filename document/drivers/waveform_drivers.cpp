@@ -473,9 +473,11 @@ bool ApplyToState(CTimingDoc& doc, const StatePropFields& dlg) {
     // A contact bounce shows as Invalid; left so, it stays a bounce with its peaks and jitters.
     if (!(live->state == kStateBounce && dlg.m_stateIndex == StateChoiceIndex(kStateBounce)))
         copy->state = StateFromChoiceIndex(dlg.m_stateIndex);
-    copy->dashed = dlg.m_dashed;
+    // A bit row holds its bus's records in every field but the state (the dialog shows the rest
+    // greyed): what else it was given, the bus would take back.
+    if (!w->bitRow) copy->dashed = dlg.m_dashed;
     // No label picked: the state keeps its own label, type and text, which this dialog cannot show.
-    if (dlg.m_labelIndex >= 0) {
+    if (dlg.m_labelIndex >= 0 && !w->bitRow) {
         copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
         SetEdgeExpressionText(copy, dlg.m_labelText.c_str());
     }
