@@ -7,6 +7,7 @@
 #include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_content.h"
+#include "document/diagram_parameters.h"
 #include "document/diagram_timing.h"
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
@@ -386,6 +387,7 @@ void FillEdgePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, EdgeP
     auto bound = [&](double value) { return value < 0.0 ? std::string("Default") : DisplayText(doc, value); };
     dlg.m_earliestText = dlg.m_shownEarliest = bound(e->minUncertainty);
     dlg.m_latestText = dlg.m_shownLatest = bound(e->maxUncertainty);
+    dlg.m_bandGiven = w->bitRow || ParametersOf(doc).IsEdgeUncertaintyFromDelay(w, &edgeIndex);
     dlg.m_labelIndex = dlg.m_labelTypes.ShownIndex(e->labelType);
     dlg.m_locked = e->locked;
     dlg.m_arrowHead = e->arrowHead;
@@ -408,8 +410,8 @@ void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, Stat
     dlg.m_labelText = e->ValueExpr() ? e->ValueExpr() : "";
 }
 
-double TypedEdgeBound(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
-    if (text == shown) return stored;
+double TypedEdgeBound(const CTimingDoc& doc, const std::string& text, bool kept, double stored) {
+    if (kept) return stored;
     return FoldedName(text).find("default") != std::string::npos ? kUncertaintyUnset
                                                                   : LeadingDouble(text.c_str()) * ContentOf(doc).DisplayUnitFactor();
 }
@@ -441,13 +443,15 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
         copy->arrowHead = dlg.m_arrowHead;
         copy->locked = dlg.m_locked;
         copy->gridMark = dlg.m_showGrid;
-        copy->maxUncertainty = TypedEdgeBound(doc, dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
-        copy->minUncertainty = TypedEdgeBound(doc, dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
         // No label picked: the edge keeps its own label, type and text, which this dialog cannot show.
         if (dlg.m_labelIndex >= 0) {
             copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
             SetEdgeHeapText(copy, &EdgeTexts::valueExpr, dlg.m_labelText.c_str());
         }
+    }
+    if (!dlg.m_bandGiven) {
+        copy->maxUncertainty = TypedEdgeBound(doc, dlg.m_latestText, dlg.LatestKept(), live->maxUncertainty);
+        copy->minUncertainty = TypedEdgeBound(doc, dlg.m_earliestText, dlg.EarliestKept(), live->minUncertainty);
         sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
     }
     const int time = dlg.TypedTime();
