@@ -198,7 +198,7 @@ TEST_F(EditCommandTest, ShowGridOfTheEdgeDialogIsPartOfItsStep) {
     };
     showGrid("(");
     ASSERT_FALSE(messages.Texts().empty()) << "the time is refused";
-    EXPECT_EQ(messages.Texts().back(), "'Time' should be numeric and not negative");
+    EXPECT_EQ(messages.Texts().back().rfind("'Time' should be numeric and not negative\n", 0), 0u) << messages.Texts().back();
     EXPECT_EQ(a->gridShown, 0);
     EXPECT_EQ(UndoText(), "(none)");
     EXPECT_FALSE(doc.IsModified());
