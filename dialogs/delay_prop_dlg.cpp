@@ -38,6 +38,7 @@ const DialogTemplate& DelayTemplate() {
             {kName, ControlKind::kCombo, "", 0, ButtonRole::kNone, 16},
             {kValueCaption, ControlKind::kStatic, "Value"},
             {kValue, ControlKind::kEdit, "", 0, ButtonRole::kNone, 16},
+            {kValueUnit, ControlKind::kStatic, "", kCtlUnitLabel},
             {kParameters, ControlKind::kButton, "Parameters ..."},
             {kPreview, ControlKind::kStatic, "", kCtlWide},
             {kFromCaption, ControlKind::kStatic, "From"},
@@ -69,7 +70,7 @@ const DialogTemplate& DelayTemplate() {
         };
         d.sections = {
             {"Edges", 0, {{kStartEdge}, {kEndEdge}, {kFromCaption, kFrom}, {kToCaption, kTo}}},
-            {"", 0, {{kNameCaption, kName}, {0, kType}, {kValueCaption, kValue}, {0, kPreview}, {0, kParameters}}},
+            {"", 0, {{kNameCaption, kName}, {0, kType}, {kValueCaption, kValue, kValueUnit}, {0, kPreview}, {0, kParameters}}},
             {"", 0, {{kCommentCaption, kComment}, {0, kHidden}, {0, kDelete}}},
             {"Label", 1,
              {{kLabelCaption, kLabel},
@@ -146,11 +147,10 @@ void CDelayPropDlg::Exchange(DataExchange& dx) {
     dx.Check(kDefaultPosition, m_defaultPosition);
 }
 
-std::string CDelayPropDlg::EdgeLine(const Waveform* w, int transition, int* units) const {
+std::string CDelayPropDlg::EdgeLine(const Waveform* w, int transition) const {
     const DiagramContent* content = m_document ? &ContentOf(*m_document) : nullptr;
-    *units = w && content ? WholeDisplayUnits(*content, content->GetEdgeTimeBound(w, transition, 1)) : 0;
-    return StringPrintf("Signal: %s   Edge : %d %s", w ? w->name : "", *units,
-                        content ? DisplayUnitLabel(*content) : "");
+    const int units = w && content ? WholeDisplayUnits(*content, content->GetEdgeTimeBound(w, transition, 1)) : 0;
+    return StringPrintf("Signal: %s   Edge : %d %s", w ? w->name : "", units, content ? DisplayUnitLabel(*content) : "");
 }
 
 void CDelayPropDlg::OnInitDialog() {
@@ -167,12 +167,19 @@ void CDelayPropDlg::OnInitDialog() {
     SetSelection(kStyle, m_style);
     SetSelection(kType, m_typeIndex < 0 ? 0 : m_typeIndex);
     SetColour(kColour, m_colour);
-    int start = 0, end = 0;
-    m_startEdgeText = EdgeLine(m_startWaveform, m_startEdge, &start);
-    m_endEdgeText = EdgeLine(m_endWaveform, m_endEdge, &end);
+    m_startEdgeText = EdgeLine(m_startWaveform, m_startEdge);
+    m_endEdgeText = EdgeLine(m_endWaveform, m_endEdge);
     SetText(kStartEdge, m_startEdgeText);
     SetText(kEndEdge, m_endEdgeText);
-    m_measured = std::abs(end - start);
+    // The distance the value is compared with, in whole units of the value as the check counts.
+    m_measured = 0;
+    if (m_document && m_startWaveform && m_endWaveform) {
+        const DiagramContent& content = ContentOf(*m_document);
+        m_measured = RoundToInt(std::abs(content.GetEdgeTimeBound(m_endWaveform, m_endEdge, 1) -
+                                         content.GetEdgeTimeBound(m_startWaveform, m_startEdge, 1)) /
+                                content.ValueUnitFactor());
+    }
+    if (m_document) SetText(kValueUnit, ValueUnitLabel(ContentOf(*m_document)));
     Show(kDelete, m_relationship != nullptr);
     Enable(kApply, m_relationship != nullptr);
     SetText(kFont, FontDescription(m_font));
@@ -182,6 +189,7 @@ void CDelayPropDlg::OnInitDialog() {
     if (m_kind == kDelayDialogMeasure) {
         SetText(kValue, "");
         Show(kValue, false);
+        Show(kValueUnit, false);
         m_value.clear();
         Show(kParameters, false);
         SetText(kValueCaption, "");
@@ -207,7 +215,7 @@ void CDelayPropDlg::UpdateValuePreview() {
         SetText(kPreview, status == kEvalCouple ? StringPrintf("%s = %d,%d", text.c_str(), low, high)
                                                 : StringPrintf("%s = %d", text.c_str(), low));
     } else if (m_kind == kDelayDialogConstraint) {
-        const char* unit = DisplayUnitLabel(ContentOf(*m_document));
+        const char* unit = ValueUnitLabel(ContentOf(*m_document));
         if (status == kEvalCouple) {
             if (m_measured < low || m_measured > high)
                 SetText(kPreview, StringPrintf("Time:%d %s not in given margin [%d,%d]", m_measured, unit, low, high));

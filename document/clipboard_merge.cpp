@@ -714,7 +714,7 @@ void ClipboardTransfer::TellCutAtEnd(const EditAction& act, bool cut) {
     if (!cut) return TakeBackCutNotice();
     const DiagramSettings& d = m_doc.m_diagramSettings;
     m_cutNotice = std::string(act.doCode == kActPaste ? "Pasted" : "Merged") + " rows cut at the end of the diagram, " +
-                  ReadableTime(d.endOfDiagram, d.displayUnit);
+                  ReadableTime(d.endOfDiagram, d.shownUnit);
     m_cutNoticeStep = act.sequence;
     App().ShowStatusNotice(m_cutNotice);
 }

@@ -45,27 +45,30 @@ std::string IncrementTemplate(const std::string& carried) {
 
 const char* NameOrIdentifier(const char* displayName, const char* name) { return *displayName ? displayName : name; }
 
-double DisplayUnit(const DiagramContent& doc) { return TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit); }
+// Labels give times in the shown unit. A relationship's value reads in the value unit: its label
+// gives the time it stands for, in the shown unit too.
+double ShownUnit(const DiagramContent& doc) { return doc.ShownUnitFactor(); }
+double ShownPerValueUnit(const DiagramContent& doc) { return doc.ValueUnitFactor() / doc.ShownUnitFactor(); }
 
-// "M[start,end]=distance" in display units; a hold measures backwards.
+// "M[start,end]=distance" in shown units; a hold measures backwards.
 std::string FormatMeasureText(const DiagramContent& doc, const DiagramTiming& timing, const Relationship* relationship) {
     Waveform *start = nullptr, *end = nullptr;
     double s = 0.0, e = 0.0;
     timing.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
-    const double unit = DisplayUnit(doc);
+    const double unit = ShownUnit(doc);
     const double distance = relationship->relKind == kRelHold ? s - e : e - s;
     const NumberFormat format = doc.m_numberFormat;
     return "M[" + FormatNumber(s / unit, format) + "," + FormatNumber(e / unit, format) + "]=" +
            FormatNumber(distance / unit, format);
 }
 
-// The distance's range over the uncertainties of both ends, in display units.
+// The distance's range over the uncertainties of both ends, in shown units.
 void GetMarginLimits(const DiagramContent& doc, const DiagramTiming& timing, const Relationship* relationship, double* low,
                      double* high) {
     Waveform *start = nullptr, *end = nullptr;
     double startEarliest = 0.0, startLatest = 0.0, endEarliest = 0.0, endLatest = 0.0;
     timing.GetRelationshipEdgeTimeRanges(relationship, &start, &end, &startEarliest, &startLatest, &endEarliest, &endLatest);
-    const double unit = DisplayUnit(doc);
+    const double unit = ShownUnit(doc);
     *low = (endEarliest - startLatest) / unit;
     *high = (endLatest - startEarliest) / unit;
 }
@@ -92,7 +95,7 @@ int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& val
                                                : static_cast<const Waveform*>(row)->labelType;
     }
     if (labelType != kLabelDefault && labelType != kLabelSkip && labelType != kLabelIncrement) count = 1;
-    const double unit = TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit);
+    const double unit = ShownUnit(m_content);
 
     switch (type) {
         case kLabelBlank:
@@ -203,7 +206,8 @@ void LabelTexts::SetEdgeValueExpression(Waveform* waveform, Edge* edge, const ch
 void LabelTexts::FormatExpressionValue(std::string& text) {
     double minimum = 0.0, maximum = 0.0;
     const int status = EvaluateExpression(m_content.m_parameters, text.c_str(), &minimum, &maximum, -1);
-    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum, maximum, m_content.m_numberFormat);
+    const double k = ShownPerValueUnit(m_content);
+    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum * k, maximum * k, m_content.m_numberFormat);
 }
 
 std::string LabelTexts::GetRelationshipLabelText(const Relationship* relationship) {
@@ -236,21 +240,30 @@ void LabelTexts::ExpandLabelTemplate(const Relationship* relationship, std::stri
     DListNode* node = valueExpr ? FindParameterByName(valueExpr, parameters) : nullptr;
     const Parameter* p = node ? static_cast<const Parameter*>(node->item) : nullptr;
 
-    // "%value.min" and its kin: the parameter's value, or what stands in for it.
+    // "%value.min" and its kin: the parameter's value (the time it stands for, in the shown unit),
+    // or what stands in for it.
     auto value = [&](int which) -> std::string {
         if (!valueExpr) return std::string();
-        if (!p) return valueExpr;
+        const double k = ShownPerValueUnit(m_content);
+        if (!p && k == 1.0) return valueExpr;
+        if (!p) {
+            // A number typed as the value reads in the value unit: shown as the time it is.
+            std::string text = valueExpr;
+            FormatExpressionValue(text);
+            return text == "!ERR" ? std::string(valueExpr) : text;
+        }
         if (!p->valueValid) return "Err";
-        if (which == 0) return FormatNumber(p->minimum, m_content.m_numberFormat);
-        if (which == 1) return FormatNumber(p->isCouple ? p->maximum : p->minimum, m_content.m_numberFormat);
-        return p->isCouple ? FormatCouple(p->minimum, p->maximum, m_content.m_numberFormat)
-                           : FormatNumber(p->minimum, m_content.m_numberFormat);
+        const double minimum = p->minimum * k, maximum = (p->isCouple ? p->maximum : p->minimum) * k;
+        if (which == 0) return FormatNumber(minimum, m_content.m_numberFormat);
+        if (which == 1) return FormatNumber(maximum, m_content.m_numberFormat);
+        return p->isCouple ? FormatCouple(minimum, maximum, m_content.m_numberFormat)
+                           : FormatNumber(minimum, m_content.m_numberFormat);
     };
     auto measureTime = [&](bool atEnd) {
         Waveform *start = nullptr, *end = nullptr;
         double s = 0.0, e = 0.0;
         m_timing.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
-        return FormatNumber((atEnd ? e : s) / TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit), m_content.m_numberFormat);
+        return FormatNumber((atEnd ? e : s) / ShownUnit(m_content), m_content.m_numberFormat);
     };
     auto margin = [&](int which) {
         double low = 0.0, high = 0.0;

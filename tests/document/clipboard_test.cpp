@@ -12,12 +12,14 @@
 
 #include "document/bus_rows.h"
 #include "document/clipboard_transfer.h"
+#include "document/delay_propagation.h"
 #include "document/design_files.h"
 #include "document/drivers/waveform_dialogs.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
+#include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
@@ -196,7 +198,7 @@ TEST_F(Clipboard, PasteSaysWhereItCutRowsAtTheDiagramsEnd) {
 
     CTimingDoc doc;
     doc.m_diagramSettings.endOfDiagram = 500e6;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     copy("Short");
     doc.Clipboard().Paste(0.0, 0.0);
     EXPECT_TRUE(app.statusTexts.empty()) << app.statusTexts.front();
@@ -214,7 +216,7 @@ TEST_F(Clipboard, PasteSaysWhereItCutRowsAtTheDiagramsEnd) {
 
     // In microseconds, on an end that is no whole unit.
     doc.m_diagramSettings.endOfDiagram = 512.5e6;
-    doc.m_diagramSettings.displayUnit = kUnitUs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitUs;
     doc.m_numberFormat = NumberFormat{2};
     doc.Clipboard().Paste(0.0, 0.0);
     EXPECT_EQ(app.status.Shown(), "Pasted rows cut at the end of the diagram, 0.51 us");
@@ -237,7 +239,7 @@ TEST_F(Clipboard, TheWordOfACutAtTheEndLastsAsLongAsTheCut) {
     }
     CTimingDoc doc;
     doc.m_diagramSettings.endOfDiagram = 300e6;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     app.SetStatusText("Ready");
     const std::string merged = "Merged rows cut at the end of the diagram, 300 ns";
 
@@ -483,7 +485,7 @@ protected:
         {
             CTimingDoc d;
             d.m_diagramSettings.endOfDiagram = 200e6;
-            d.m_diagramSettings.displayUnit = kUnitNs;
+            d.m_diagramSettings.valueUnit = d.m_diagramSettings.shownUnit = kUnitNs;
             Waveform* clk = AppendTimingRow(d, "Clk1", kKindClock, kStateLow, {});
             clk->clockPeriod = 20e6;
             clk->dutyCycle = 50;

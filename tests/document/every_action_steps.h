@@ -307,8 +307,16 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"name column width", [](S& s) { s.doc.Edits().SetNameColumnWidth(6100); }},
         {"snap to clock", [](S& s) { s.doc.Edits().SetSnapReference("a", 1); }},
         {"print font ratio", [](S& s) { s.doc.Edits().SetPrintFontRatio(150); }},
-        // The display unit: its values are written in ps with it.
-        {"unit to ps", [](S& s) { s.doc.Edits().SetDisplayUnit(kUnitPs); }},
+        // Edits outside the history. The unit times are shown in, and an edge's time typed in it.
+        {"unit to ps",
+         [](S& s) {
+             s.doc.m_diagramSettings.shownUnit = kUnitPs;
+             s.doc.UpdateAllViews(nullptr);
+         },
+         [](S& s) {
+             s.doc.m_diagramSettings.shownUnit = kUnitNs;
+             s.doc.UpdateAllViews(nullptr);
+         }},
         {"edge time in ps",
          [=](S& s) {
              Commit(s.doc)
@@ -318,8 +326,15 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
                             .Numbers(13500, -1))
                  .Push();
          }},
-        {"unit back to ns", [](S& s) { s.doc.Edits().SetDisplayUnit(kUnitNs); }},
-        // Edits outside the history.
+        {"unit back to ns",
+         [](S& s) {
+             s.doc.m_diagramSettings.shownUnit = kUnitNs;
+             s.doc.UpdateAllViews(nullptr);
+         },
+         [](S& s) {
+             s.doc.m_diagramSettings.shownUnit = kUnitPs;
+             s.doc.UpdateAllViews(nullptr);
+         }},
         {"zoom in", [](S& s) { s.doc.Zoom().OnViewGrow(); }, [](S& s) { s.doc.Zoom().OnViewShrink(); }},
         {"show hidden", [](S& s) { s.doc.Zoom().OnViewShowHidden(); }, [](S& s) { s.doc.Zoom().OnViewShowHidden(); }},
         {"edit hidden row",

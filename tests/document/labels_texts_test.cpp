@@ -20,7 +20,7 @@ class Labels : public ::testing::Test {
 protected:
     Labels() {
         doc.m_numberFormat = NumberFormat{3};
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     }
 
     // A row with records of the given states and durations (ns), in the document's list.

@@ -71,7 +71,7 @@ struct Window {
 
     Window() {
         doc.ApplyDefaultSettings();
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = 200 * kNs;
         doc.m_diagramSettings.zoom = 2.0;
         a = Row(doc, "a", {{kStateHigh, 20}, {kStateLow, 40}, {kStateHigh, 60}});

@@ -244,8 +244,9 @@ private:
         return out.size() > 2000 ? out.substr(0, 2000) + "..." : out;
     }
 
-    // The unit the diagram shows, in femtoseconds.
-    double Unit() const { return TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit); }
+    // The unit the diagram shows its times in, in femtoseconds; its values read in ValueUnit.
+    double Unit() const { return doc.ShownUnitFactor(); }
+    double ValueUnit() const { return doc.ValueUnitFactor(); }
     double End() const { return doc.m_diagramSettings.endOfDiagram; }
 
     std::vector<Waveform*> Rows(bool editable) {
@@ -436,7 +437,7 @@ private:
         std::string failure = Whole(scratch, now);
         if (failure.empty()) failure = LanesAsLaidOutAfresh();
         if (failure.empty()) failure = BitRowFieldChanged();
-        if (failure.empty()) failure = UnitSwitchedAndBack(scratch, now);
+        if (failure.empty()) failure = UnitSwitchedAndBack(now);
         KeepBitRowFields();
         if (failure.empty() && unchanged && now != states[sequence])
             failure = "a dialog OK'd unchanged changed the diagram: " + Explain(now, states[sequence]);
@@ -672,10 +673,10 @@ private:
         double minimum = 0.0, maximum = 0.0;
         const bool range = r->valueExpr && doc.Parameters().EvaluateParameterValue(r->valueExpr, &minimum, &maximum) ==
                                                kEvalCouple;
-        auto value = [&] { return std::round(random.Between(-0.01, 0.03) * End() / Unit() * 100) / 100; };
+        auto value = [&] { return std::round(random.Between(-0.01, 0.03) * End() / ValueUnit() * 100) / 100; };
         const double low = value();
         if (range) return Number(low);
-        return Number(low) + "," + Number(low + std::round(random.Between(0, 0.01) * End() / Unit() * 100) / 100);
+        return Number(low) + "," + Number(low + std::round(random.Between(0, 0.01) * End() / ValueUnit() * 100) / 100);
     }
     std::string DelayValueOnBuses() {
         std::vector<Relationship*> delays = DelaysOnBuses();
@@ -710,30 +711,23 @@ private:
     void SwitchUnit(int unit) { ui->OnSelchangeTimeUnit(unit); }
     // The unit next above the shown one (below it for the largest).
     int NextUnit() const {
-        const int unit = doc.m_diagramSettings.displayUnit;
+        const int unit = doc.m_diagramSettings.shownUnit;
         return unit >= kUnitS ? kUnitMs : unit + 1;
     }
     // After every step: the unit switched and back leaves the diagram as it was, byte for byte.
-    // A switch is a step of the history, so the check runs on the save read back, leaving the
-    // driven document's Redo as it was.
-    std::string UnitSwitchedAndBack(const fs::path& saved, const std::vector<char>& now) {
-        CTimingDoc copy;
-        if (!copy.Files().LoadDesign(saved.string())) return "the save cannot be read back";
-        copy.m_diagramSettings.zoom = doc.m_diagramSettings.zoom;
-        const int unit = copy.m_diagramSettings.displayUnit;
-        copy.Edits().SetDisplayUnit(NextUnit());
-        copy.Edits().SetDisplayUnit(unit);
-        // The zoom follows the unit, so that the views show the same stretch of time; scaled
-        // there and back it may differ in its last bit, and a load does not take it anyway.
-        copy.m_diagramSettings.zoom = doc.m_diagramSettings.zoom;
-        const std::vector<char> again = WouldSave(copy, folder / "unit.vld");
+    // A switch is no step of the history: it runs on the driven document.
+    std::string UnitSwitchedAndBack(const std::vector<char>& now) {
+        const int unit = doc.m_diagramSettings.shownUnit;
+        SwitchUnit(NextUnit());
+        SwitchUnit(unit);
+        const std::vector<char> again = WouldSave(doc, folder / "unit.vld");
         return again == now ? "" : "the unit switched and back changed the diagram: " + Explain(again, now);
     }
     // The unit switched one up or down, one to three clock, edge or delay edits made in it, and
-    // the unit switched back. Each switch is a step of its own: every place in the history the
-    // run reaches is known by its save.
+    // the unit switched back. A switch is no step: every place in the history an edit reaches is
+    // known by its save.
     std::string EditsInAnotherUnit() {
-        const int unit = doc.m_diagramSettings.displayUnit;
+        const int unit = doc.m_diagramSettings.shownUnit;
         const int other = unit == kUnitPs ? kUnitNs : unit == kUnitS ? kUnitMs : unit + (random.Below(2) ? 1 : -1);
         static const char* const kUnitNames[] = {"ps", "ns", "us", "ms", "s"};
         auto known = [&](std::int32_t sequence, const std::string& what) {
@@ -903,7 +897,7 @@ void GiveBitRowsHeights(CTimingDoc& doc) {
 // Times between whole units, a bus shown with its bit rows, and a clock derived from another.
 void BuildShownBits(CTimingDoc& doc) {
     doc.ApplyDefaultSettings();
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     doc.m_diagramSettings.endOfDiagram = 200.5 * kNs;
     doc.m_diagramSettings.zoom = 1.0;
     Waveform* clk = AppendTimingRow(doc, "CLK", kKindClock, kStateLow, {});

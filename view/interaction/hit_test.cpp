@@ -110,7 +110,7 @@ bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double 
         return true;
     }
     *onLabel = 0;
-    const double f = view.Transform().UnitFactor();
+    const double f = view.Transform().ValueUnitFactor();
     if (d->drawingKind == kDrawBox) {
         if (t < std::min(d->x1, d->x2) || t > std::max(d->x1, d->x2) || y < std::min(d->y1, d->y2) ||
             y > std::max(d->y1, d->y2))
@@ -339,7 +339,7 @@ bool HitTestTimeBreaks(const ViewTransform& view, double t, double, double* brea
 }
 
 CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int* graduation) {
-    const double f = view.Transform().UnitFactor();
+    const double f = view.Transform().ValueUnitFactor();
     for (void* item : SItems<void>(view.Transform().Doc().Waveforms())) {
         if (KindOf(item) != kKindCustomRuler) continue;
         auto* r = static_cast<CustomRuler*>(item);
@@ -361,7 +361,7 @@ CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int
 HitResult HitTestEdgesAndStates(const ViewTransform& view, const Waveform* w, double t, bool withUncertainty) {
     HitResult r;
     const DiagramSource& doc = view.Doc();
-    const double f = view.UnitFactor();
+    const double f = view.ValueUnitFactor();
     double T = w->kind == kKindClock ? w->clockOffset : 0.0;
     if (t < T) return r;
     auto X = [&](double time) { return RoundHalf(view.ToLogical({time, 0}).x); };
