@@ -49,6 +49,14 @@ const char* NameOrIdentifier(const char* displayName, const char* name) { return
 // gives the time it stands for, in the shown unit too.
 double ShownUnit(const DiagramContent& doc) { return doc.ShownUnitFactor(); }
 double ShownPerValueUnit(const DiagramContent& doc) { return doc.ValueUnitFactor() / doc.ShownUnitFactor(); }
+// Times shown in a unit coarser than the values' keep the digits they have in it: 6 ns shown in
+// us reads 0.006, not 0.
+NumberFormat ShownFormat(const DiagramContent& doc) {
+    NumberFormat format = doc.m_numberFormat;
+    const double coarser = doc.ShownUnitFactor() / doc.ValueUnitFactor();
+    if (coarser > 1.0) format.decimals += static_cast<int>(std::lround(std::log10(coarser)));
+    return format;
+}
 
 // "M[start,end]=distance" in shown units; a hold measures backwards.
 std::string FormatMeasureText(const DiagramContent& doc, const DiagramTiming& timing, const Relationship* relationship) {
@@ -57,7 +65,7 @@ std::string FormatMeasureText(const DiagramContent& doc, const DiagramTiming& ti
     timing.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
     const double unit = ShownUnit(doc);
     const double distance = relationship->relKind == kRelHold ? s - e : e - s;
-    const NumberFormat format = doc.m_numberFormat;
+    const NumberFormat format = ShownFormat(doc);
     return "M[" + FormatNumber(s / unit, format) + "," + FormatNumber(e / unit, format) + "]=" +
            FormatNumber(distance / unit, format);
 }
@@ -207,7 +215,7 @@ void LabelTexts::FormatExpressionValue(std::string& text) {
     double minimum = 0.0, maximum = 0.0;
     const int status = EvaluateExpression(m_content.m_parameters, text.c_str(), &minimum, &maximum, -1);
     const double k = ShownPerValueUnit(m_content);
-    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum * k, maximum * k, m_content.m_numberFormat);
+    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum * k, maximum * k, ShownFormat(m_content));
 }
 
 std::string LabelTexts::GetRelationshipLabelText(const Relationship* relationship) {
@@ -228,7 +236,8 @@ std::string LabelTexts::GetRelationshipLabelText(const Relationship* relationshi
         case kLabelMargin: {
             double low = 0.0, high = 0.0;
             GetMarginLimits(m_content, m_timing, relationship, &low, &high);
-            return "<" + FormatNumber(low, m_content.m_numberFormat) + "," + FormatNumber(high, m_content.m_numberFormat) + ">";
+            const NumberFormat format = ShownFormat(m_content);
+            return "<" + FormatNumber(low, format) + "," + FormatNumber(high, format) + ">";
         }
         default: return NameOrIdentifier(relationship->displayName, relationship->name);
     }
@@ -240,6 +249,7 @@ void LabelTexts::ExpandLabelTemplate(const Relationship* relationship, std::stri
     DListNode* node = valueExpr ? FindParameterByName(valueExpr, parameters) : nullptr;
     const Parameter* p = node ? static_cast<const Parameter*>(node->item) : nullptr;
 
+    const NumberFormat format = ShownFormat(m_content);
     // "%value.min" and its kin: the parameter's value (the time it stands for, in the shown unit),
     // or what stands in for it.
     auto value = [&](int which) -> std::string {
@@ -254,23 +264,23 @@ void LabelTexts::ExpandLabelTemplate(const Relationship* relationship, std::stri
         }
         if (!p->valueValid) return "Err";
         const double minimum = p->minimum * k, maximum = (p->isCouple ? p->maximum : p->minimum) * k;
-        if (which == 0) return FormatNumber(minimum, m_content.m_numberFormat);
-        if (which == 1) return FormatNumber(maximum, m_content.m_numberFormat);
-        return p->isCouple ? FormatCouple(minimum, maximum, m_content.m_numberFormat)
-                           : FormatNumber(minimum, m_content.m_numberFormat);
+        if (which == 0) return FormatNumber(minimum, format);
+        if (which == 1) return FormatNumber(maximum, format);
+        return p->isCouple ? FormatCouple(minimum, maximum, format)
+                           : FormatNumber(minimum, format);
     };
     auto measureTime = [&](bool atEnd) {
         Waveform *start = nullptr, *end = nullptr;
         double s = 0.0, e = 0.0;
         m_timing.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
-        return FormatNumber((atEnd ? e : s) / ShownUnit(m_content), m_content.m_numberFormat);
+        return FormatNumber((atEnd ? e : s) / ShownUnit(m_content), format);
     };
     auto margin = [&](int which) {
         double low = 0.0, high = 0.0;
         GetMarginLimits(m_content, m_timing, relationship, &low, &high);
-        if (which == 0) return FormatNumber(low, m_content.m_numberFormat);
-        if (which == 1) return FormatNumber(high, m_content.m_numberFormat);
-        return "<" + FormatNumber(low, m_content.m_numberFormat) + "," + FormatNumber(high, m_content.m_numberFormat) + ">";
+        if (which == 0) return FormatNumber(low, format);
+        if (which == 1) return FormatNumber(high, format);
+        return "<" + FormatNumber(low, format) + "," + FormatNumber(high, format) + ">";
     };
 
     // Each key once, in this order: longer keys before their prefixes, and a key that a

@@ -319,6 +319,40 @@ TEST_F(Labels, RelationshipLabels) {
     EXPECT_EQ("<-5.000,-2.000>", doc.Labels().GetRelationshipLabelText(r));
 }
 
+// A relationship's label gives the time it stands for in the unit shown, its value read in the
+// diagram's unit; a coarser unit keeps the digits the value has (with no decimals of their own,
+// 6 ns in us reads 0.006).
+TEST_F(Labels, RelationshipLabelsGiveTimesInTheUnitShown) {
+    doc.m_numberFormat = NumberFormat{0};
+    AddRow("Sig1", kKindSignal, {{kStateLow, 10}, {kStateHigh, 10}});
+    AddRow("Sig2", kKindSignal, {{kStateLow, 16}, {kStateHigh, 10}});
+    AddParameter("lat", "6");
+    Relationship* r = AddRelationship(kRelDelay, "Sig1", 1, "Sig2", 1);
+    r->valueExpr = CopyHeapText("lat");
+    r->comment = CopyHeapText("%value / %measure");
+    struct Case {
+        int unit;
+        const char* value;
+        const char* measure;
+        const char* comment;
+    } cases[] = {
+        {kUnitNs, "6", "M[10,16]=6", "6 / M[10,16]=6"},
+        {kUnitPs, "6000", "M[10000,16000]=6000", "6000 / M[10000,16000]=6000"},
+        {kUnitUs, "0.006", "M[0.010,0.016]=0.006", "0.006 / M[0.010,0.016]=0.006"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TimeUnitLabel(c.unit));
+        doc.m_diagramSettings.shownUnit = c.unit;
+        r->labelType = kLabelValue;
+        EXPECT_EQ(doc.Labels().GetRelationshipLabelText(r), c.value);
+        r->labelType = kLabelMeasure;
+        EXPECT_EQ(doc.Labels().GetRelationshipLabelText(r), c.measure);
+        r->labelType = kLabelComment;
+        EXPECT_EQ(doc.Labels().GetRelationshipLabelText(r), c.comment);
+        EXPECT_STREQ(r->valueExpr, "lat");
+    }
+}
+
 TEST_F(Labels, CommentTemplates) {
     AddRow("Sig1", kKindSignal, {{kStateLow, 10}, {kStateHigh, 10}});
     AddRow("Sig2", kKindSignal, {{kStateLow, 15}, {kStateHigh, 10}});
