@@ -393,7 +393,7 @@ int DelayPropagation::CheckMove(const DelayMove& m) {
         return code;
     };
     // A delay that holds already, with the band it gives already, changes nothing: whether its
-    // states could take a move does not arise (a rename, say, or a unit switched in between).
+    // states could take a move does not arise (a rename, say).
     if (!m.moves && !ChangesBand(m)) return 0;
     if (m.moves) {
         if (w->locked || (f && f->locked)) return refuse(kDelayLocked, DelayObstacle::kLocked);
