@@ -173,7 +173,10 @@ bool CopyApplyRecord(CTimingDoc& doc, const Fields& dlg, int reset, Applier appl
     Waveform* copy = CopyWaveform(live, 1);
     if (!copy) throw -3;
     apply(doc, copy, dlg);
-    if (!reset && StoredAlike(copy, live)) {
+    // Edges that already take the row's uncertainties are not changed by giving them back to it.
+    if (reset)
+        for (Edge* e : SItems<Edge>(copy->edges)) e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
+    if (StoredAlike(copy, live)) {
         FreeWaveformItem(copy);  // nothing changed: nothing to record
         return true;
     }

@@ -131,6 +131,22 @@ TEST_F(SignalBusDialog, ADelayFromAClockLocksTheUncertaintiesOfEveryEdge) {
     EXPECT_EQ(Shown(), V{"Some Delays lock Uncertainties"});
 }
 
+// "Apply to all Edges" gives every edge the row's uncertainties: a step only when an edge had its own.
+TEST_F(SignalBusDialog, ApplyToAllEdgesIsAStepOnlyWhenAnEdgeHadItsOwnUncertainty) {
+    using namespace signal_dlg;
+    for (Edge* e : SItems<Edge>(sig->edges)) e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
+    for (const double own : {kUncertaintyUnset, 1.0 * kNs}) {
+        SCOPED_TRACE(own);
+        FindEdgeByIndex(sig, 2)->maxUncertainty = own;
+        Edit(sig, [](Dialog& d) {
+            d.Click(kResetEdges);
+            d.Press(kIdOk);
+        });
+        EXPECT_EQ(ListCount(doc.History().Records()), own == kUncertaintyUnset ? 0 : 1);
+        for (const Edge* e : SItems<Edge>(sig->edges)) EXPECT_EQ(e->maxUncertainty, kUncertaintyUnset);
+    }
+}
+
 TEST_F(SignalBusDialog, BusKeepsItsInitialValueAndChecksItsBits) {
     using namespace bus_dlg;
     using V = std::vector<std::string>;
