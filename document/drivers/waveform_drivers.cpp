@@ -218,8 +218,12 @@ void ApplySignalPropDlg(CTimingDoc& doc, Waveform* copy, const SignalPropFields&
     copy->kind = kKindSignal;
     copy->initialState = StateFromChoiceIndex(dlg.m_initialState);
     ApplyArrows(copy, dlg.m_arrowInitialize, dlg.m_arrowFalling, dlg.m_arrowRising);
-    ClearBusFields(copy);
-    ClearClockFields(copy);
+    // A row made of a bus or a clock keeps those fields, which this dialog neither shows nor
+    // changes; a new row starts without them.
+    if (!dlg.m_waveform) {
+        ClearBusFields(copy);
+        ClearClockFields(copy);
+    }
     ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, false);
     TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
@@ -258,7 +262,7 @@ void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg) 
     copy->condensed = dlg.m_expanded ? 0 : 1;
     copy->radix = dlg.m_radix >= 0 && dlg.m_radix <= 3 ? dlg.m_radix : 0;
     CopyName(copy->initialValue, dlg.m_initialValue.c_str());
-    ClearClockFields(copy);
+    if (!dlg.m_waveform) ClearClockFields(copy);  // a row made of a clock keeps them, as above
     ApplyGrid(copy, 0, dlg.m_gridBlock, false);
     TakeGridDefaults(doc, copy, dlg.m_waveform);
 }

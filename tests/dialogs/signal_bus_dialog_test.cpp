@@ -147,6 +147,23 @@ TEST_F(SignalBusDialog, ApplyToAllEdgesIsAStepOnlyWhenAnEdgeHadItsOwnUncertainty
     }
 }
 
+// A signal made of a clock or a bus, and a bus made of a clock, keep the fields of the kind they
+// were made of: an OK that changes nothing records nothing.
+TEST_F(SignalBusDialog, ARowKeepsTheFieldsOfTheKindItWasMadeOfThroughAnUnchangedOk) {
+    for (Waveform* w : {sig, bus}) {
+        SCOPED_TRACE(w->name);
+        w->clockPeriod = 40 * kNs;
+        w->clockOffset = 5 * kNs;
+        w->dutyCycle = 50;
+        if (w == sig) w->bitCount = 4;
+        Edit(w, [](Dialog& d) { d.Press(kIdOk); });
+        EXPECT_EQ(ListCount(doc.History().Records()), 0);
+        EXPECT_EQ(w->clockPeriod, 40 * kNs);
+        EXPECT_EQ(w->dutyCycle, 50);
+    }
+    EXPECT_EQ(sig->bitCount, 4);
+}
+
 TEST_F(SignalBusDialog, BusKeepsItsInitialValueAndChecksItsBits) {
     using namespace bus_dlg;
     using V = std::vector<std::string>;
