@@ -266,14 +266,15 @@ std::string EditRun::OnlyMarked(const std::vector<char>& now, std::int32_t seque
         return "recorded a step, and the parameter '" + parameter + "' is not marked refused";
     const auto known = states.find(sequence);
     if (known == states.end()) return "";
-    // Only the parameter's text and its mark (the reason, kept in its unit) may differ.
+    // Only the parameter's text and its mark may differ: the reason, kept in its unit, and which
+    // mark it is ("?" for no value, "!" for a value refused, told apart by valueValid).
     const design_fields::Fields was = FieldsOf(known->second, "expected.vld"), is = FieldsOf(now, "now.vld");
     auto mayDiffer = [&](const std::string& field) {
         const std::size_t dot = field.rfind('.');
         if (field.rfind("parameter ", 0) != 0 || dot == std::string::npos) return false;
         const std::string name = field.substr(0, dot) + ".name", rest = field.substr(dot);
         const auto a = was.find(name), b = is.find(name);
-        return (rest == ".expression" || rest == ".unit") && a != was.end() && b != is.end() &&
+        return (rest == ".expression" || rest == ".unit" || rest == ".valueValid") && a != was.end() && b != is.end() &&
                NamesEqual(a->second.c_str(), parameter.c_str()) && NamesEqual(b->second.c_str(), parameter.c_str());
     };
     for (const design_fields::Fields* side : {&was, &is})
