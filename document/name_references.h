@@ -52,6 +52,8 @@ public:
     void RestoreRenamedFields(const RenamedFields& fields);
     // One relationship (node of the relationship list) into *list, placed for RestoreEdgeReferences.
     void DetachRelationship(ListHeader** list, SListNode* node);
+    // The relationships and sample events at the transition (placed), and the annotations tied to
+    // it (left where they stand, untied), into *list for RestoreEdgeReferences.
     void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
     // The relationships tied to a transition one of rows no longer has (its records made again
     // fewer), placed for RestoreEdgeReferences.

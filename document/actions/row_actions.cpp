@@ -282,15 +282,7 @@ void RestoreFollowers(CTimingDoc& doc, EditAction* act, ListHeader** detached) {
     act->written.Reset();
     ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
     if (!kept) return;
-    for (SListNode* n = SFirst(kept); n;) {
-        SListNode* next = n->next;
-        if (!IsWaveformKind(KindOf(n->item))) {
-            if (!*detached) *detached = ListCreate();
-            if (!*detached || !ListAppend(*detached, n->item)) throw -3;
-            ListRemove(kept, n, nullptr);
-        }
-        n = next;
-    }
+    MoveDetachedOut(kept, detached);
     for (const Waveform* c : SItems<Waveform>(kept)) {
         if (c->kind != kKindClock) continue;
         if (auto* w = ItemOf<Waveform>(FindWaveformByName(c->name, doc.m_waveforms))) {

@@ -400,6 +400,55 @@ TEST_F(EditTest, UndoOfMergedStatesPutsRelationshipsBackInTheirPlaces) {
     EXPECT_EQ(names(), before);
 }
 
+// Every edit of a state that takes a transition away (a level change, the State dialog, a
+// delete) takes off in its step what hung there: a delay with the band it set, a sample event,
+// an annotation's tie; the status line names them until Undo puts them back.
+TEST_F(EditTest, AStateEditTakesOffWhatHangsOnTheTransitionsItTakesAway) {
+    const struct {
+        const char* name;
+        std::function<void(EditTest&)> edit;
+    } cases[] = {
+        {"Modif State level", [](EditTest& t) { t.d.Edits().SetStateLevel(t.a, 0, kStateLow); }},
+        {"Edit State",
+         [](EditTest& t) {
+             Edge* edited = CopyEdge(FindEdgeByIndex(t.a, 0));
+             edited->state = kStateLow;
+             Commit(t.d).Stage(EditRequest(kActEditState).TargetName("a").With(edited)).Push();
+         }},
+        {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.a, 0); }},  // High made Low
+    };
+    // On a's fall at 10, which each edit takes away: a delay from b with a band, a sample event,
+    // a note; the measure from a's fall at 10 goes too, the one to b stays.
+    doc.Edits().InsertRelationship(MakeRelationship("D1", kRelDelay, "b", 1, "a", 1, "0,2"));
+    sample->edge = 1;
+    annotation->attachMode = 1;
+    CopyName(annotation->rowName, "a");
+    annotation->edgeIndex = 1;
+    AddRelationship("Stays", kRelMeasure, "b", 1, "a", 3, nullptr);
+    doc.History().Clear();
+    ASSERT_GT(FindEdgeByIndex(a, 2)->maxUncertainty, 0.0);
+    const std::string notice =
+        "Transitions no longer shown on a: taken off with them: Measure1, D1, SampleEvent1, an annotation (Undo puts them "
+        "back)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = Snapshot();
+        c.edit(*this);
+        EXPECT_EQ(UndoText(), c.name);
+        EXPECT_EQ(FindRelationshipByName("D1", doc.m_relationships), nullptr);
+        EXPECT_EQ(FindRelationshipByName("Measure1", doc.m_relationships), nullptr);
+        EXPECT_NE(FindRelationshipByName("Stays", doc.m_relationships), nullptr);
+        EXPECT_EQ(ListCount(doc.m_sampleEvents), 0);
+        EXPECT_EQ(annotation->attachMode, 0);
+        EXPECT_EQ(FindEdgeByIndex(a, 2)->maxUncertainty, kUncertaintyUnset) << "the band goes with its delay";
+        EXPECT_EQ(app.status.Shown(), notice);
+        ExpectUndoAndRedoExact(before);
+        doc.History().Undo();
+        EXPECT_EQ(app.status.Shown(), "Ready");
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
 TEST_F(EditTest, MoveRowThereAndBack) {
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"a", "b", "c", "@&-Ruler1", "@&-Spacer1"}));
     doc.Edits().MoveWaveform("a", "c");
