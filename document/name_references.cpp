@@ -260,15 +260,17 @@ void RowReferences::DetachEdgeReferences(ListHeader** list, const char* rowName,
         [&](SampleEvent* e) { return e->edge == transition && NamesEqual(e->triggerRow, rowName); }, true);
     if (ListCount(*list) > count) m_changes.Structural();  // the event list changed
     for (SListNode* n = m_layout.FindEdgeAnnotation(nullptr, rowName, transition); n;
-         n = m_layout.FindEdgeAnnotation(n, rowName, transition)) {
-        auto* a = static_cast<Annotation*>(n->item);
-        Annotation* copy = CopyAnnotation(m_content.m_annotations, a);
-        if (!copy) throw -3;
-        copy->id = a->id;
-        Append(list, copy);
-        a->attachMode = 0;
-        a->snapTarget = 0;
-    }
+         n = m_layout.FindEdgeAnnotation(n, rowName, transition))
+        UntieAnnotation(list, static_cast<Annotation*>(n->item));
+}
+
+void RowReferences::UntieAnnotation(ListHeader** list, Annotation* a) {
+    Annotation* copy = CopyAnnotation(m_content.m_annotations, a);
+    if (!copy) throw -3;
+    copy->id = a->id;
+    Append(list, copy);
+    a->attachMode = 0;
+    a->snapTarget = 0;
 }
 
 void RowReferences::DetachReferencesPastRowEnds(ListHeader** list, const std::vector<const char*>& rows) {
@@ -284,6 +286,12 @@ void RowReferences::DetachReferencesPastRowEnds(ListHeader** list, const std::ve
         if (lost(r->startRow, r->startEdge) || lost(r->endRow, r->endEdge)) DetachRelationship(list, n);
         n = next;
     }
+    const std::int32_t count = ListCount(*list);
+    DetachWhere<SampleEvent>(m_content.m_sampleEvents, list, [&](SampleEvent* e) { return lost(e->triggerRow, e->edge); }, true);
+    if (ListCount(*list) > count) m_changes.Structural();  // the event list changed
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
+        if (a->attachMode != 0 && a->snapTarget == 0 && a->edgeIndex != kAnyEdge && lost(a->rowName, a->edgeIndex))
+            UntieAnnotation(list, a);
 }
 
 ListHeader* RowReferences::DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record) {

@@ -626,6 +626,11 @@ TEST_F(EditTest, AClockThatLosesEdgesTakesWhatHungOnThem) {
     AddRelationship("OnClock", kRelMeasure, "clk", 181, "b", 1, nullptr);  // at 900 ns
     AddRelationship("OnDerived", kRelMeasure, "b", 1, "half", 81, nullptr);  // at 800 ns
     AddRelationship("Early", kRelMeasure, "clk", 3, "half", 3, nullptr);
+    CopyName(sample->triggerRow, "half");  // a sample event and a note on the edges that go too
+    sample->edge = 81;
+    annotation->attachMode = 1;
+    CopyName(annotation->rowName, "clk");
+    annotation->edgeIndex = 181;
     const auto before = Snapshot();
     Waveform* edited = CopyWaveform(clk, 1);
     edited->clockPeriod = 40 * kNs;  // half as many edges, on both clocks
@@ -636,7 +641,13 @@ TEST_F(EditTest, AClockThatLosesEdgesTakesWhatHungOnThem) {
     for (const char* gone : {"OnClock", "OnDerived"})
         EXPECT_EQ(FindRelationshipByName(gone, doc.m_relationships), nullptr) << gone;
     EXPECT_NE(FindRelationshipByName("Early", doc.m_relationships), nullptr);
+    EXPECT_EQ(ListCount(doc.m_sampleEvents), 0);
+    EXPECT_EQ(annotation->attachMode, 0);
+    EXPECT_EQ(app.status.Shown(),
+              "Transitions no longer shown on ck: taken off with them: OnClock, OnDerived, SampleEvent1, an annotation "
+              "(Undo puts them back)");
     doc.History().Undo();
+    EXPECT_EQ(app.status.Shown(), "Ready");
     EXPECT_EQ(Snapshot(), before);
     doc.History().Redo();
     EXPECT_EQ(Snapshot(), after);
