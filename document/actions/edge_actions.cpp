@@ -296,7 +296,10 @@ Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
     Edge* copy = CopyEdge(bounce);
     if (!copy) return Outcome::kDone;
     if (!w->edges) w->edges = ListCreate();
-    if (SListNode* en = FindEdgeNodeByIndex(w, bounce->index)) {
+    // A bounce put right after another leaves no transition between them.
+    SListNode* at = FindEdgeNodeByIndex(w, bounce->index);
+    TransitionsBeside beside(doc, w, at ? bounce->index : 2 * ListCount(w->edges));
+    if (SListNode* en = at) {
         auto* e = static_cast<Edge*>(en->item);
         ListInsert(w->edges, en, kInsertBefore, copy);
         e->duration -= bounce->duration;
@@ -307,6 +310,7 @@ Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
         RenumberEdges(w);
     }
     doc.Buses().UpdateBusRows(w);
+    beside.TakeOffGone(act->after, act->kept);
     return Outcome::kRedraw;
 }
 
@@ -314,6 +318,7 @@ Outcome UndoAddBounce(CTimingDoc& doc, EditAction* act) {
     auto* bounce = act->before.As<Edge>();
     Waveform* w = bounce ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
+    PutTakenOffBack(doc, w->name, act->kept, act->after);
     SListNode* en = FindEdgeNodeByIndex(w, bounce->index);
     if (!en) return Outcome::kDone;
     SListNode* following = en->next;

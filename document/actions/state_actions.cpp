@@ -92,10 +92,14 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
     CommitOf(doc).ModifyLocal(w);
+    // The state appended takes the level before the last: where the last state has it too, the
+    // end of the last state is no transition any more.
+    TransitionsBeside beside(doc, w, 2 * ListCount(w->edges));
     Edge* e = AppendStateAfterLastEdge(w, act->t1);
     if (w->kind == kKindBus && !w->bitRow) doc.Labels().SetEdgeValueExpression(w, e, nullptr);
     // The bit rows stay (with their own heights) and take the bus's records.
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
+    if (beside.TakeOffGone(act->after, act->kept)) return Outcome::kRedraw;
     return RowEdited(doc);
 }
 
@@ -295,6 +299,7 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
         n = FindOwnerBusNode(n);
         w = static_cast<Waveform*>(n->item);
     }
+    PutTakenOffBack(doc, w->name, act->kept, act->after);
     ListPopBack(w->edges, FreeEdge);
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
     return RowEdited(doc);

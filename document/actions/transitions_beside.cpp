@@ -7,9 +7,12 @@
 #include "document/bus_rows.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/edit_changes.h"
+#include "document/edit_history.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/name_references.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 
@@ -45,11 +48,18 @@ std::vector<Waveform*> GroupOf(CTimingDoc& doc, Waveform* w) {
     return RowAndItsBitRows(doc, w);
 }
 
+// Whether transition t of the row is one references may name: one the row shows, its start, or
+// the end of its last record (whatever follows it).
+bool Shows(const Waveform* row, std::int32_t t) {
+    if (t == -1) return true;
+    return TransitionShows(row, t) || (t > 0 && FindEdgeByIndex(row, t - 1) && !FindEdgeByIndex(row, t + 1));
+}
+
 }  // namespace
 
 TransitionsBeside::TransitionsBeside(CTimingDoc& doc, Waveform* w, std::int32_t record)
     : m_doc(doc), m_row(w), m_record(record), m_rows(GroupOf(doc, w)) {
-    for (const Waveform* row : m_rows) m_shown.push_back({TransitionShows(row, record - 1), TransitionShows(row, record + 1)});
+    for (const Waveform* row : m_rows) m_shown.push_back({Shows(row, record - 1), Shows(row, record + 1)});
 }
 
 void TransitionsBeside::TakeOffGone(ListHeader** detached, ListHeader** changed, bool lastGone) {
@@ -61,7 +71,7 @@ void TransitionsBeside::TakeOffGone(ListHeader** detached, ListHeader** changed,
         const std::array<bool, 2>& shown = m_shown[static_cast<std::size_t>(was - m_rows.begin())];
         for (int side = 0; side < 2; ++side) {
             const std::int32_t t = m_record - 1 + 2 * side;
-            const bool gone = (lastGone && side == 1) || (shown[side] && !TransitionShows(row, t));
+            const bool gone = (lastGone && side == 1) || (shown[side] && !Shows(row, t));
             if (!gone) continue;
             const bool delayEnds = !m_doc.Delays().DelaysEndingAt(row->name, t).empty();
             m_doc.References().DetachEdgeReferences(detached, row->name, t);
@@ -69,6 +79,25 @@ void TransitionsBeside::TakeOffGone(ListHeader** detached, ListHeader** changed,
         }
     }
     if (ListCount(*detached) > before) App().ShowStatusNotice(TakenOffNotice(m_row->name, *detached));
+}
+
+bool TransitionsBeside::TakeOffGone(Payload& detachedInto, Payload& kept) {
+    ListHeader* detached = nullptr;
+    ListHeader* changed = nullptr;
+    TakeOffGone(&detached, &changed);
+    kept.TakeList(PayloadKind::kRowList, changed);
+    detachedInto.TakeList(PayloadKind::kObjectList, detached);
+    if (!detached) return false;
+    ChangesOf(m_doc).Removed();
+    m_doc.Layout().RecalcLayout(1);
+    return true;
+}
+
+void PutTakenOffBack(CTimingDoc& doc, const char* row, Payload& kept, Payload& detached) {
+    PutBandsBack(doc, kept);
+    if (!detached) return;
+    App().EndStatusNotice(TakenOffNotice(row, detached.List()));
+    doc.References().RestoreEdgeReferences(detached.ReleaseAs<ListHeader>());
 }
 
 void PutBandsBack(CTimingDoc& doc, Payload& kept) {

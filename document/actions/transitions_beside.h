@@ -29,6 +29,9 @@ public:
     // record that transition opens, the row copied into *changed first. The status line names
     // what went.
     void TakeOffGone(ListHeader** detached, ListHeader** changed, bool lastGone = false);
+    // The same, what went held by detachedInto and the rows' copies by kept (both emptied
+    // first); whether anything went (the layout is then made again).
+    bool TakeOffGone(Payload& detachedInto, Payload& kept);
 
 private:
     CTimingDoc& m_doc;
@@ -40,6 +43,9 @@ private:
 
 // Undo's first step: the rows TakeOffGone copied into changed, held by kept, take their records back.
 void PutBandsBack(CTimingDoc& doc, Payload& kept);
+// Undo's first steps after the Payload form of TakeOffGone: the bands back, then what went with
+// the transitions of row, its notice taken back.
+void PutTakenOffBack(CTimingDoc& doc, const char* row, Payload& kept, Payload& detached);
 
 // The status line's word of what a step took off with transitions of row (detached as
 // TakeOffGone leaves it): shown by the step, taken back by its undo with the same text.

@@ -13,6 +13,7 @@
 #include "document/delay_propagation.h"
 #include "document/diagram_timing.h"
 #include "document/diagram_view_sink.h"
+#include "document/drivers/shape_drivers.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/modified_state.h"
@@ -442,6 +443,47 @@ TEST_F(EditTest, AStateEditTakesOffWhatHangsOnTheTransitionsItTakesAway) {
         EXPECT_EQ(annotation->attachMode, 0);
         EXPECT_EQ(FindEdgeByIndex(a, 2)->maxUncertainty, kUncertaintyUnset) << "the band goes with its delay";
         EXPECT_EQ(app.status.Shown(), notice);
+        ExpectUndoAndRedoExact(before);
+        doc.History().Undo();
+        EXPECT_EQ(app.status.Shown(), "Ready");
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+// A state put beside one of its own level takes away the transition between them: a state
+// appended after two Highs (it takes the level before the last), a bounce put right after a
+// bounce. What hung there goes in the same step.
+TEST_F(EditTest, AStateAddedBesideItsLikeTakesOffWhatHangsOnTheTransitionBetween) {
+    const struct {
+        const char* name;
+        std::int32_t transition;  // of c: Low, Bounce, High, High
+        std::function<void(EditTest&)> edit;
+    } cases[] = {
+        {"Add State", 7, [](EditTest& t) { t.d.Edits().AddState(t.c, 10 * kNs); }},
+        {"Add Bounce", 3,
+         [](EditTest& t) {
+             Edge* bounce = NewDefaultBounce(t.d, 4);
+             bounce->duration = 2 * kNs;
+             t.d.Edits().AddContactBounce(t.c, bounce);
+         }},
+    };
+    Relationship* r = AddRelationship("OnC", kRelMeasure, "b", 1, "c", 1, nullptr);
+    CopyName(sample->triggerRow, "c");
+    annotation->attachMode = 1;
+    CopyName(annotation->rowName, "c");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        r->endEdge = sample->edge = annotation->edgeIndex = c.transition;
+        doc.History().Clear();
+        const auto before = Snapshot();
+        c.edit(*this);
+        EXPECT_EQ(UndoText(), c.name);
+        EXPECT_EQ(FindRelationshipByName("OnC", doc.m_relationships), nullptr);
+        EXPECT_EQ(ListCount(doc.m_sampleEvents), 0);
+        EXPECT_EQ(annotation->attachMode, 0);
+        EXPECT_EQ(app.status.Shown(),
+                  "Transitions no longer shown on c: taken off with them: OnC, SampleEvent1, an annotation (Undo puts them "
+                  "back)");
         ExpectUndoAndRedoExact(before);
         doc.History().Undo();
         EXPECT_EQ(app.status.Shown(), "Ready");
