@@ -247,6 +247,8 @@ void AttachAnnotationToNearestEdge(CTimingDoc& doc, Annotation* a, const double*
         if (!w->edges || (w->hidden && !showHidden)) continue;
         const double y = -GetWaveformTop(w, ContentOf(doc).m_waveforms, showHidden, GetDefaultWaveformHeight());
         for (const Edge* e : SItems<Edge>(w->edges)) {
+            // Where the state does not change there is no transition to tie to (the row's start is one).
+            if (!toRow && e->index != 0 && !TransitionShows(w, e->index - 1)) continue;
             const double x = toRow ? 0.0 : GetEdgeTime(w, e->index - 1);
             const double dx = RoundHalfAway(x / perUnit) - px, dy = y - py;
             const double d = std::sqrt(dx * dx + dy * dy);
@@ -270,8 +272,10 @@ namespace {
 bool AnchorExists(const CTimingDoc& doc, const Annotation& a) {
     const SListNode* n = a.rowName[0] ? FindWaveformByName(a.rowName, ContentOf(doc).m_waveforms) : nullptr;
     if (!n) return false;
+    // As the nearest edge is sought: a record that opens a transition the row shows.
+    const auto* w = static_cast<const Waveform*>(n->item);
     return a.edgeIndex == kAnyEdge || a.snapTarget != 0 ||
-           FindEdgeByIndex(static_cast<const Waveform*>(n->item), a.edgeIndex + 1) != nullptr;
+           (FindEdgeByIndex(w, a.edgeIndex + 1) && (a.edgeIndex == -1 || TransitionShows(w, a.edgeIndex)));
 }
 }  // namespace
 
