@@ -39,7 +39,8 @@ bool CompleteEditBreak(CTimingDoc& doc, EditAction* act, EditRequest&) {
     return true;
 }
 
-// ---- Delete Break: target its copy, before points at the live break ----
+// ---- Delete Break: target its copy, before points at the live break; b its place in the list,
+// where undo puts it back ----
 
 bool CompleteDeleteBreak(CTimingDoc&, EditAction* act, EditRequest& request) {
     auto* live = request.target.As<TimeBreak>();
@@ -143,6 +144,7 @@ Outcome PerformEditBreak(CTimingDoc& doc, EditAction* act) {
 Outcome PerformDeleteBreak(CTimingDoc& doc, EditAction* act) {
     for (SListNode* n = SFirst(doc.m_timeBreaks); n; n = n->next)
         if (n->item == act->before.As<void>()) {
+            act->b = PlaceInList(doc.m_timeBreaks, n);
             ListRemove(doc.m_timeBreaks, n, FreeTimeBreak);
             break;
         }
@@ -242,8 +244,7 @@ Outcome UndoEditBreak(CTimingDoc& doc, EditAction* act) {
 Outcome UndoDeleteBreak(CTimingDoc& doc, EditAction* act) {
     TimeBreak* copy = CopyTimeBreak(act->target.As<TimeBreak>());
     if (!copy) return Outcome::kDone;
-    if (!doc.m_timeBreaks) doc.m_timeBreaks = ListCreate();
-    if (!doc.m_timeBreaks || !ListAppend(doc.m_timeBreaks, copy)) {
+    if (!InsertAtPlace(doc.m_timeBreaks, act->b, copy)) {
         FreeTimeBreak(copy);
         return Outcome::kDone;
     }

@@ -27,6 +27,11 @@ struct ActionCase {
 
 Edge* EdgeOf(Waveform* w, int index) { return FindEdgeByIndex(w, index); }
 
+template <class T>
+T* FirstOf(const ListHeader* list) {
+    return static_cast<T*>(SFirst(list)->item);
+}
+
 // Shown by its Undo text in test names and messages.
 void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.undoText; }
 
@@ -309,6 +314,38 @@ TEST_F(EditTest, UndoPutsRelationshipsAndAnnotationsBackInTheirPlaces) {
     EXPECT_EQ(names(), "Measure1 Measure0 note second ");
     for (int i = 0; i < 4; ++i) doc.History().Redo();
     EXPECT_EQ(names(), performed);
+}
+
+// Undoing the delete of a sample event, a flag or a time break puts it back in its place in its
+// list, ahead of those after it, as the file had it.
+TEST_F(EditTest, UndoOfADeletePutsEventsFlagsAndBreaksBackInTheirPlaces) {
+    SampleEvent* secondSample = CopySampleEvent(sample);
+    CopyName(secondSample->name, "SampleEvent2");
+    ListAppend(doc.m_sampleEvents, secondSample);
+    FlagEvent* secondFlag = CopyFlagEvent(flag);
+    CopyName(secondFlag->name, "Flag2");
+    ListAppend(doc.m_flagEvents, secondFlag);
+    TimeBreak* secondBreak = NewTimeBreak();
+    secondBreak->time = 700 * kNs;
+    ListAppend(doc.m_timeBreaks, secondBreak);
+    doc.Layout().RecalcLayout(1);
+    // The first of each list, looked up afresh: undo gives back a copy.
+    const struct {
+        const char* name;
+        std::function<void(EditTest&)> remove;
+    } cases[] = {
+        {"Delete Sample Event", [](EditTest& t) { t.d.Edits().DeleteSampleEvent(FirstOf<SampleEvent>(t.d.m_sampleEvents)); }},
+        {"Delete Flag", [](EditTest& t) { t.d.Edits().DeleteFlagEvent(FirstOf<FlagEvent>(t.d.m_flagEvents)); }},
+        {"Delete Break", [](EditTest& t) { t.d.Edits().DeleteTimeBreak(FirstOf<TimeBreak>(t.d.m_timeBreaks)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> before = Snapshot();
+        c.remove(*this);
+        ASSERT_EQ(UndoText(), c.name);
+        ExpectUndoAndRedoExact(before);
+        doc.History().Undo();
+    }
 }
 
 // Undoing a delete gives every relationship, sample event and flag it took back where it stood:
