@@ -250,7 +250,9 @@ Outcome UndoEditBounce(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-// ---- Add Bounce: target the row's name, before the bounce record to insert ----
+// ---- Add Bounce: target the row's name, before the bounce record to insert (its index the
+// record it goes before; one the row does not have puts it after the last); a the index the
+// bounce took, which undo takes out ----
 
 bool CompleteAddBounce(CTimingDoc&, EditAction* act, EditRequest& request) {
     act->target.Take(HeapName(request.target.Text()));
@@ -275,6 +277,7 @@ Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
         ListAppend(w->edges, copy);
         RenumberEdges(w);
     }
+    act->a = copy->index;
     doc.Buses().UpdateBusRows(w);
     return Outcome::kRedraw;
 }
@@ -283,7 +286,7 @@ Outcome UndoAddBounce(CTimingDoc& doc, EditAction* act) {
     auto* bounce = act->before.As<Edge>();
     Waveform* w = bounce ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
-    SListNode* en = FindEdgeNodeByIndex(w, bounce->index);
+    SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
     SListNode* following = en->next;
     ListRemove(w->edges, en, FreeEdge);

@@ -173,6 +173,13 @@ const ActionCase kCases[] = {
          bounce->peakCount = 3;
          t.d.Edits().AddContactBounce(t.a, bounce);
      }},
+    {"Add Bounce",  // on the row's last transition: after its last record
+     [](EditTest& t) {
+         Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
+         bounce->index = -2;
+         bounce->peakCount = 3;
+         t.d.Edits().AddContactBounce(t.a, bounce);
+     }},
     {"Edit Bounce",
      [](EditTest& t) {
          Edge* edited = CopyEdge(EdgeOf(t.c, 2));
