@@ -30,12 +30,14 @@ bool RepeatInsertBreak(CTimingDoc& doc, const EditAction& last, EditAction& copy
 }
 
 // ---- Edit Break: t2 the break's time, t1 the new one, a the new style (-1 keeps it); b keeps
-// the former style ----
+// the former style; c the diagram's break style before the step, when the new style becomes it
+// (-1: the step leaves it) ----
 
-bool CompleteEditBreak(CTimingDoc& doc, EditAction* act, EditRequest&) {
+bool CompleteEditBreak(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     TimeBreak* b = doc.FindTimeBreakAt(act->t2);
     if (!b) return false;
     act->b = b->style;
+    act->c = request.b && act->a != -1 ? doc.m_diagramSettings.breakStyle : -1;
     return true;
 }
 
@@ -138,6 +140,7 @@ Outcome PerformEditBreak(CTimingDoc& doc, EditAction* act) {
     if (!b) return Outcome::kDone;
     b->time = act->t1;
     if (act->a != -1) b->style = act->a;
+    if (act->c != -1) doc.m_diagramSettings.breakStyle = act->a;
     return Outcome::kRedraw;
 }
 
@@ -238,6 +241,7 @@ Outcome UndoEditBreak(CTimingDoc& doc, EditAction* act) {
         b->time = act->t2;
         b->style = act->b;
     }
+    if (act->c != -1) doc.m_diagramSettings.breakStyle = act->c;
     return Outcome::kRedraw;
 }
 
