@@ -33,6 +33,7 @@
 
 #include "document/action_payload.h"
 
+struct EdgeReferenceWrites;
 class NoteAnchors;
 struct RenamedFields;
 class ShownBusCopies;
@@ -155,6 +156,9 @@ struct EditAction {
     // The reference fields a rename of rows rewrote, for a kind whose undo writes back exactly
     // those (a reference that held the new name before stays as it was).
     std::shared_ptr<const RenamedFields> renamedReferences;
+    // The edge references a step renumbered (records merged), for a kind whose undo writes back
+    // exactly those.
+    std::shared_ptr<const EdgeReferenceWrites> renumberedReferences;
 
     EditAction() = default;
     EditAction(const EditAction&) = delete;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "document/app_services.h"
@@ -23,6 +25,26 @@ bool Mergeable(std::int32_t state) { return state == kStateHigh || state == kSta
 std::int32_t ShiftedReference(std::int32_t v, const std::vector<std::int32_t>& merges) {
     auto below = std::lower_bound(merges.begin(), merges.end(), v) - merges.begin();
     return v - 2 * static_cast<std::int32_t>(below);
+}
+
+// The key of an edge reference: its holder's kind, its own name (or id) and which field it is.
+std::string ReferenceKey(char kind, const std::string& holder, char field) {
+    std::string key{kind, field};
+    key += FoldedName(holder.c_str());
+    return key;
+}
+
+// Calls field(number, key) for every edge reference of the diagram; key() names it.
+template <class F>
+void ForEachEdgeReference(DiagramContent& content, F field) {
+    for (Relationship* r : SItems<Relationship>(content.m_relationships)) {
+        field(r->startRow, r->startEdge, [r] { return ReferenceKey('R', r->name, 's'); });
+        field(r->endRow, r->endEdge, [r] { return ReferenceKey('R', r->name, 'e'); });
+    }
+    for (Annotation* a : SItems<Annotation>(content.m_annotations))
+        field(a->rowName, a->edgeIndex, [a] { return ReferenceKey('A', std::to_string(a->id), 'e'); });
+    for (SampleEvent* s : SItems<SampleEvent>(content.m_sampleEvents))
+        field(s->triggerRow, s->edge, [s] { return ReferenceKey('S', s->name, 'e'); });
 }
 
 }  // namespace
@@ -84,7 +106,7 @@ void DiagramTiming::SmoothRecords(Waveform* w) {
     ShiftMergedReferences(w, merges);
 }
 
-bool DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows) {
+bool DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows, EdgeReferenceWrites* renumbered) {
     RelationshipLayout::LayoutBatch batch(m_layout);
     // Each row's merges are kept, then every reference is shifted in one pass over the
     // references: the same numbers as shifting after each row, without a pass per row.
@@ -98,19 +120,26 @@ bool DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows) {
     }
     m_pendingShifts = nullptr;
     if (pending.empty()) return false;
-    auto shift = [&](const char* row, std::int32_t& number) {
+    ForEachEdgeReference(m_content, [&](const char* row, std::int32_t& number, auto key) {
         auto it = pending.find(FoldedName(row));
         if (it == pending.end()) return;
+        const std::int32_t was = number;
         for (const std::vector<std::int32_t>& merges : it->second) number = ShiftedReference(number, merges);
-    };
-    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
-        shift(r->startRow, r->startEdge);
-        shift(r->endRow, r->endEdge);
-    }
+        if (renumbered && number != was) renumbered->writes.push_back({key(), was, number});
+    });
     if (m_content.m_relationships) m_layout.RecalcLayout(1);
-    for (Annotation* a : SItems<Annotation>(m_content.m_annotations)) shift(a->rowName, a->edgeIndex);
-    for (SampleEvent* e : SItems<SampleEvent>(m_content.m_sampleEvents)) shift(e->triggerRow, e->edge);
     return true;
+}
+
+void DiagramTiming::WriteBackEdgeReferences(const EdgeReferenceWrites& renumbered) {
+    if (renumbered.writes.empty()) return;
+    std::unordered_map<std::string, const EdgeReferenceWrite*> byKey;
+    for (const EdgeReferenceWrite& w : renumbered.writes) byKey.emplace(w.holder, &w);
+    ForEachEdgeReference(m_content, [&](const char*, std::int32_t& number, auto key) {
+        const auto at = byKey.find(key());
+        if (at != byKey.end() && at->second->after == number) number = at->second->before;
+    });
+    if (m_content.m_relationships) m_layout.RecalcLayout(1);
 }
 
 void DiagramTiming::SmoothWaveform(Waveform* w) {
@@ -121,7 +150,7 @@ void DiagramTiming::SmoothWaveform(Waveform* w) {
     SmoothRecords(w);
 }
 
-void DiagramTiming::UnsmoothWaveform(Waveform* w, const ListHeader* earlier) {
+void DiagramTiming::UnsmoothWaveform(Waveform* w, const ListHeader* earlier, bool shiftReferences) {
     SListNode* copyNode = m_content.FindWaveformNode(w->name, earlier);
     if (!copyNode || !IsWaveformKind(KindOf(copyNode->item))) return;
     auto* copy = static_cast<const Waveform*>(copyNode->item);
@@ -155,7 +184,7 @@ void DiagramTiming::UnsmoothWaveform(Waveform* w, const ListHeader* earlier) {
             }
             ListRemove(w->edges, r, FreeEdge);
             RenumberEdges(w);
-            ShiftEdgeReferences(w, i, count);
+            if (shiftReferences) ShiftEdgeReferences(w, i, count);
         }
         i += 2 * count + 2;
         r = after;

@@ -355,6 +355,39 @@ TEST_F(EditTest, UndoOfADeletePutsEventsFlagsAndBreaksBackInTheirPlaces) {
     }
 }
 
+// Smoothing moves what stood on a transition it takes away onto the one that opens the merged
+// state; undo gives each reference its own transition back, not the one it shares now.
+TEST_F(EditTest, UndoOfSmoothingGivesAMergedTransitionItsReferencesBack) {
+    CopyName(sample->triggerRow, "c");
+    sample->edge = 7;  // the transition between c's two High records
+    Relationship* onMerged = AddRelationship("M2", kRelMeasure, "a", 1, "c", 7, nullptr);
+    AddRelationship("M3", kRelMeasure, "a", 1, "c", 5, nullptr);  // on the one that stays
+    doc.Layout().RecalcLayout(1);
+    const struct {
+        const char* name;
+        std::function<void(EditTest&)> smooth;
+    } cases[] = {
+        {"Smooth All", [](EditTest& t) { t.d.Edits().SmoothWaveforms(nullptr); }},
+        {"Smooth Signal",
+         [](EditTest& t) {
+             ListHeader* rows = ListCreate();
+             ListAppend(rows, t.c);
+             t.d.Edits().SmoothWaveforms(rows);
+             ListDestroy(rows, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> before = Snapshot();
+        c.smooth(*this);
+        ASSERT_EQ(UndoText(), c.name);
+        EXPECT_EQ(sample->edge, 5);
+        EXPECT_EQ(onMerged->endEdge, 5);
+        ExpectUndoAndRedoExact(before);
+        doc.History().Undo();
+    }
+}
+
 // Undoing a delete gives every relationship, sample event and flag it took back where it stood:
 // rows removed one at a time or several at once, and the relationship a deleted state takes.
 TEST_F(EditTest, UndoOfADeleteGivesBackWhatHungOnTheRowInItsPlace) {
