@@ -9,9 +9,13 @@ class DiagramContent;
 class Dialog;
 class LabelTypeChoices;
 
-// "ps", "ns", "us", "ms" or "s": the label of the diagram's display unit.
+// "ps", "ns", "us", "ms" or "s": the label of the unit the diagram's times are shown in (its
+// shown unit), which the time fields of the dialogs are typed in.
 const char* DisplayUnitLabel(const DiagramContent& doc);
-// A time the diagram holds (femtoseconds) in display units, as a dialog line or a field of whole
+// The label of the unit the diagram's values (a relationship's value, a parameter's expression)
+// are read in: stands beside every field a value is typed in.
+const char* ValueUnitLabel(const DiagramContent& doc);
+// A time the diagram holds (femtoseconds) in shown units, as a dialog line or a field of whole
 // units shows it: whole where it is, with the decimals it takes where it is not.
 std::string FormatDisplayTime(const DiagramContent& doc, double femtoseconds);
 // The same rounded half away from zero to whole units, written with "%d": a time to type over.

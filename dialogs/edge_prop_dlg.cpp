@@ -116,8 +116,8 @@ void CEdgePropDlg::ShowEdgeInfo(bool showTime) {
     }
     const Edge* e = FindEdgeByIndex(m_waveform, m_edgeIndex);
     bool rising = GetEdgeTransitionKind(m_waveform, m_edgeIndex - 1) == kTransitionRising;
-    double earliest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMin : kFallingMin, 0) / doc.DisplayUnitFactor();
-    double latest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMax : kFallingMax, 0) / doc.DisplayUnitFactor();
+    double earliest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMin : kFallingMin, 0) / doc.ShownUnitFactor();
+    double latest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMax : kFallingMax, 0) / doc.ShownUnitFactor();
     const NumberFormat format = doc.m_numberFormat;
     SetText(kGlobal, FormatNumber(earliest + latest, format) + " (" + FormatNumber(earliest, format) + "+" +
                          FormatNumber(latest, format) + ")");
@@ -210,7 +210,7 @@ bool CEdgePropDlg::ValidateFields() {
         return false;
     if (!m_waveform || !m_document) return true;
     const DiagramContent& doc = ContentOf(*m_document);
-    const std::int32_t unit = doc.m_diagramSettings.displayUnit;
+    const std::int32_t unit = doc.m_diagramSettings.shownUnit;
     const char* row = m_waveform->name;
     const int t = LeadingInt(m_timeText.c_str());
     const Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
@@ -260,7 +260,7 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
     CTimingDoc& doc = *m_document;
     Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
     if (!own) return true;
-    const double unit = ContentOf(doc).DisplayUnitFactor();
+    const double unit = ContentOf(doc).ShownUnitFactor();
     // A time or bound left as shown stays where it is stored.
     const double shift = TimeKept() ? 0.0 : time * unit - GetEdgeTime(m_waveform, m_edgeIndex);
     const double earliest = TypedEdgeBound(doc, m_earliestText, m_shownEarliest, own->minUncertainty);

@@ -307,7 +307,7 @@ bool CSampleEventPropDlg::CheckValues() {
     // transitions is kept as found.
     if (Selection(kTrigger) <= 0)
         m_endTime = m_endUnits == Units(m_document, m_filledEndTime) ? m_filledEndTime
-                                                                      : m_endUnits * ContentOf(*m_document).DisplayUnitFactor();
+                                                                      : m_endUnits * ContentOf(*m_document).ShownUnitFactor();
     m_arrowHead = Selection(kArrow);
     m_colour = State(kColour).colour;
     return true;
@@ -416,7 +416,7 @@ void CFlagEventPropDlg::UpdateTimeText() {
 void CFlagEventPropDlg::OnTimeChange() {
     using namespace flag_dlg;
     if (Selection(kTrigger) <= 0 && m_document)
-        m_baseTime = LeadingDouble(Text(kEnd).substr(0, 19).c_str()) * ContentOf(*m_document).DisplayUnitFactor();
+        m_baseTime = LeadingDouble(Text(kEnd).substr(0, 19).c_str()) * ContentOf(*m_document).ShownUnitFactor();
     UpdateTimeText();
 }
 

@@ -115,7 +115,7 @@ void CParamGrid::FillGrid() {
 void CParamGrid::FillRow(int row, const Parameter* p) {
     std::vector<ParamCell>& cells = m_cells[row];
     for (ParamCell& cell : cells) cell = ParamCell{};
-    const int unit = ContentOf(GetDiagramDoc()).m_diagramSettings.displayUnit;
+    const int unit = ContentOf(GetDiagramDoc()).m_diagramSettings.valueUnit;
     cells[kNumber] = ParamCell{std::to_string(row), "", false, false, true};
     cells[kFlag].bold = true;
     cells[kFlag].readOnly = true;

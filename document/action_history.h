@@ -108,8 +108,6 @@ enum ActionCode : std::int32_t {
     kActPrintFontRatio = 155,
     // Parameters a relationship's dialog makes of a typed value.
     kActAddParameters = 157,
-    // The display unit chosen in the corner above the names, with the values written for it.
-    kActDisplayUnit = 159,
 };
 
 // One record of the history. Which payload slots a kind uses, and what they hold, is fixed per

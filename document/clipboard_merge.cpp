@@ -28,9 +28,11 @@
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
+#include "document/diagram_parameters.h"
 #include "document/diagram_timing.h"
 #include "document/edit_operations.h"
 #include "document/load_save.h"
+#include "document/merged_values.h"
 #include "document/message_times.h"
 #include "document/model/large_pages.h"
 #include "document/model/lookups.h"
@@ -653,6 +655,10 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
         return false;
     }
     if (!loaded.waveforms) loaded.waveforms = ListCreate();
+    // A merged file's values read in its own unit: those that stand for times are written in the
+    // diagram's, the rest named (a pasted copy brings no values).
+    const MergedValues namedValues =
+        WriteMergedValuesForUnit(loaded, m_doc.m_parameters, settings.valueUnit, m_doc.m_diagramSettings.valueUnit);
 
     // The loaded objects stand in the document's lists while they are fitted in, so that the
     // renaming cascades and the clipping reach them and nothing else.
@@ -702,6 +708,7 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     m_doc.m_flagEvents = Concatenate(own.flagEvents, m_doc.m_flagEvents);
 
     // Parameters of a merged file join the diagram's unless it has one of that name already.
+    ListHeader* joined = ListCreate();
     for (DListNode* n = DFirst(loaded.parameters); n; n = n->next) {
         auto* p = static_cast<Parameter*>(n->item);
         if (FindParameterByName(p->name, m_doc.m_parameters)) continue;
@@ -709,9 +716,17 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
         if (m_doc.m_parameters && DListAppend(m_doc.m_parameters, p)) {
             AddPair(added, kAddedParameter, p->name);
             n->item = nullptr;
+            if (joined) DListAppend(joined, p);
         }
     }
     if (loaded.parameters) DListDestroy(loaded.parameters, kDestroyForward, FreeParameter);
+    // Values written for the diagram's unit change what the formulas over them give: the joined
+    // parameters, and what names them, are worked out again.
+    if (!namedValues.written.empty()) {
+        m_doc.Parameters().CollectDependentParameters(nullptr, &joined);
+        m_doc.Parameters().ReevaluateParameters(joined);
+    }
+    if (joined) DListDestroy(joined, kDestroyForward, nullptr);
 
     act->before.TakeList(PayloadKind::kNamePairList, added);
 
@@ -730,7 +745,25 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
         ShowMessage("Some derived clock are being pasted without their source reference clock, they have been "
                     "translated to Basic clock",
                     "Warning", kMsgOk | kMsgIconInformation);
+    if (!namedValues.unsure.empty() || !namedValues.kept.empty()) TellNamedValues(path, settings.valueUnit, namedValues);
     return true;
+}
+
+void ClipboardTransfer::TellNamedValues(const std::string& path, int fileUnit, const MergedValues& named) {
+    const char* own = TimeUnitLabel(m_doc.m_diagramSettings.valueUnit);
+    const std::size_t slash = path.find_last_of('/');
+    std::string text = "'" + path.substr(slash == std::string::npos ? 0 : slash + 1) + "' reads its values in " +
+                       TimeUnitLabel(fileUnit) + ", this diagram in " + own + ": its plain numbers and ranges were " +
+                       "read as times and written in " + own + ".";
+    if (!named.unsure.empty()) {
+        text += "\nNo relationship reads these as times; a count or a ratio among them needs its number back:";
+        for (const std::string& line : named.unsure) text += "\n    " + line;
+    }
+    if (!named.kept.empty()) {
+        text += std::string("\nThese were kept as written and now read in ") + own + "; check them:";
+        for (const std::string& line : named.kept) text += "\n    " + line;
+    }
+    ShowMessage(text, "Merge Diagrams", kMsgOk | kMsgIconWarning);
 }
 
 // The user can lengthen the diagram, undo and paste again: the cut must not pass unseen, and the
@@ -739,7 +772,7 @@ void ClipboardTransfer::TellCutAtEnd(const EditAction& act, bool cut) {
     if (!cut) return TakeBackCutNotice();
     const DiagramSettings& d = m_doc.m_diagramSettings;
     m_cutNotice = std::string(act.doCode == kActPaste ? "Pasted" : "Merged") + " rows cut at the end of the diagram, " +
-                  ReadableTime(d.endOfDiagram, d.displayUnit);
+                  ReadableTime(d.endOfDiagram, d.shownUnit);
     m_cutNoticeStep = act.sequence;
     App().ShowStatusNotice(m_cutNotice);
 }

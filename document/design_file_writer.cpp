@@ -355,7 +355,7 @@ void WriteDesignParameter(const Parameter* p, BinaryWriter& out) {
 void WriteDiagramSettings(const DiagramSettings& s, BinaryWriter& out) {
     out.WriteByte(kSettingsHead);
     WriteReal(out, s.zoom);
-    WriteInt(out, s.displayUnit);
+    WriteInt(out, s.valueUnit);
     WriteInt(out, s.nameColumnWidth);
     WriteInline(out, s.markedWaveform);
     WriteReal(out, s.endOfDiagram);
@@ -394,7 +394,9 @@ void WriteDiagramSettings(const DiagramSettings& s, BinaryWriter& out) {
     WriteInt(out, s.month);
     WriteInt(out, s.year);
     for (int i = kPropDocNumber; i < kPropertyCount; ++i) WriteText(out, s.properties[i]);
-    for (std::int32_t v : s.fileInts) WriteInt(out, v);
+    WriteInt(out, s.shownUnit != s.valueUnit && s.fileInts[0] == 0 ? kShownUnitMark + s.shownUnit : s.fileInts[0]);
+    WriteInt(out, s.fileInts[1]);
+    WriteInt(out, s.fileInts[2]);
 }
 
 void WriteClipboardOptions(const ClipboardOptions& c, BinaryWriter& out) {

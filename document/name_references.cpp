@@ -759,7 +759,7 @@ static bool CutRecordsAtEnd(Waveform* w, double end, double unit, bool limitUnce
 }
 
 ListHeader* RowReferences::TruncateWaveformAtEnd(Waveform* w, Waveform* saved) {
-    if (!CutRecordsAtEnd(w, m_content.m_diagramSettings.endOfDiagram, m_content.DisplayUnitFactor(), false)) {
+    if (!CutRecordsAtEnd(w, m_content.m_diagramSettings.endOfDiagram, m_content.ValueUnitFactor(), false)) {
         FreeWaveformItem(saved);
         return nullptr;
     }
@@ -789,7 +789,7 @@ static bool RulerRunsPastEnd(const CustomRuler* ruler, double end) {
 
 ListHeader* RowReferences::ClipToDiagramEnd(Commit& commit) {
     const double end = m_content.m_diagramSettings.endOfDiagram;
-    const double u = m_content.DisplayUnitFactor();
+    const double u = m_content.ValueUnitFactor();
     ListHeader* list = nullptr;
     ListNameIndex rows(RowNameOf);
     // Each goes back to its place on undo, so that the lists read as they did.

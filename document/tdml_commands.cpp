@@ -179,7 +179,7 @@ bool DesignFiles::ExportTdml(const std::string& target) {
         std::int32_t r = SetInOutFormat(f, kInOutFormatTdml, App().GetDefaultWaveformHeight(), &m_doc.m_waveforms,
                                         &m_doc.m_timeBreaks, &m_doc.m_annotations, &m_doc.m_relationships,
                                         &m_doc.m_sampleEvents, &m_doc.m_flagEvents, &m_doc.m_parameters, &messages);
-        if (!r) r = Fmt_OutHeader(m_doc.m_diagramSettings.displayUnit, &s.LabelFont, s.LabelColor);
+        if (!r) r = Fmt_OutHeader(m_doc.m_diagramSettings.valueUnit, &s.LabelFont, s.LabelColor);
         for (void* item : SItems<void>(m_doc.m_waveforms))
             if (!r) r = Fmt_OutSignals(item);
         if (!r) r = Fmt_OutStartRelation(m_doc.m_diagramSettings.endOfDiagram);
@@ -258,11 +258,11 @@ bool DesignFiles::ImportTdml(const std::string& path) {
                      &s.FlagEventFont, s.FlagEventColor, &s.SampleEventFont, s.SampleEventColor,
                      &s.AnnotationFont, s.AnnotationColor, &s.RulerFont, s.RulerColor, &s.MeasureFont,
                      s.MeasureColor);
-        std::int32_t unit = m_doc.m_diagramSettings.displayUnit;
+        std::int32_t unit = m_doc.m_diagramSettings.valueUnit;
         double end = m_doc.m_diagramSettings.endOfDiagram;
         r = Fmt_InHeader(&unit, &s.LabelFont, s.LabelColor, &end);
         if (!r) {
-            m_doc.m_diagramSettings.displayUnit = unit;
+            m_doc.m_diagramSettings.valueUnit = m_doc.m_diagramSettings.shownUnit = unit;
             m_doc.m_diagramSettings.endOfDiagram = end;
             char date[kInDateSize] = {}, description[kInTextSize] = {}, designer[kInTextSize] = {},
                  revision[kInTextSize] = {};

@@ -283,7 +283,7 @@ LanesOfRows DiagramSource::ArrowLayoutOfRows(int showHidden, const std::vector<s
         spans[lane].push_back({a, b});
     };
     auto slotOfHost = [&](const char* host) { return slotOf[std::min(names.RowOf(host), rowCount - 1)]; };
-    const double margin = 4 * TimeUnitFemtoseconds(Unit());
+    const double margin = 4 * TimeUnitFemtoseconds(ValueUnit());
     for (Relationship* r : SItems<Relationship>(Relationships())) {
         if (r->hidden && !showHidden) continue;
         const int slot = slotOfHost(r->hostRow);

@@ -266,7 +266,7 @@ void FollowDerivedClocks(CTimingDoc& doc, const Waveform* source, ListHeader** k
     doc.Timing().UpdateDerivedClockPeriods(source);
     for (auto& [d, delays] : derived) {
         CommitOf(doc).Modify(d);
-        BuildClockEdges(d, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdges(d, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         FollowClockDelays(doc, d, delays, written);
     }
 }
@@ -311,7 +311,7 @@ bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, EditRequest& request) 
 }
 
 Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
-    const double unit = doc.DisplayUnitFactor();
+    const double unit = doc.ValueUnitFactor();
     const double end = doc.m_diagramSettings.endOfDiagram;
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
@@ -421,7 +421,7 @@ bool CompleteAddSignal(CTimingDoc&, EditAction* act, EditRequest& request) {
 }
 
 Outcome PerformAddSignal(CTimingDoc& doc, EditAction* act) {
-    const double unit = doc.DisplayUnitFactor();
+    const double unit = doc.ValueUnitFactor();
     const double end = doc.m_diagramSettings.endOfDiagram;
     Waveform* w = CopyWaveform(act->target.As<Waveform>(), 0);
     if (!w) return Outcome::kDone;
@@ -765,28 +765,20 @@ Outcome UndoEditRuler(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-// ---- Move Ruler Grad: target the ruler's name, a the graduation, b its new place (display
-// units); t2 keeps the former time exactly ----
+// ---- Move Ruler Grad: target the ruler's name, a the graduation, t1 its new time; t2 keeps the
+// former time exactly ----
 
 Outcome PerformMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
-    const double unit = doc.DisplayUnitFactor();
     RulerGraduation* g = GraduationToWrite(doc, act);
     if (!g) return Outcome::kDone;
-    std::int32_t p = act->b;
-    if (p * unit > doc.m_diagramSettings.endOfDiagram)
-        p = static_cast<std::int32_t>(RoundHalfAway(doc.m_diagramSettings.endOfDiagram / unit));
-    // The former time is kept exactly, so that undo does not round it to whole units.
     act->t2 = g->time;
-    act->b = p;
-    g->time = p * unit;
+    g->time = act->t1;
     return Outcome::kRedraw;
 }
 
 Outcome UndoMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
-    const double unit = doc.DisplayUnitFactor();
     RulerGraduation* g = GraduationToWrite(doc, act);
     if (!g) return Outcome::kDone;
-    act->b = static_cast<std::int32_t>(RoundHalfAway(g->time / unit));
     g->time = act->t2;
     return Outcome::kRedraw;
 }

@@ -269,7 +269,7 @@ void ShiftPulseReferences(CTimingDoc& doc, Waveform* w, std::int32_t k, std::int
 }
 
 Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
-    const double unit = doc.DisplayUnitFactor();
+    const double unit = doc.ValueUnitFactor();
     Waveform* w = ReportedRow(doc, act);
     if (!w) return Outcome::kDone;
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
@@ -477,7 +477,7 @@ bool CompleteAddPulse(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     act->t1 = e->duration;
     // A pulse that does not fit in what is left of its state pushes the row's later edges: it is
     // refused when that would leave a delay not holding.
-    const PulseShape shape = ShapeOfPulse(w, en, act->t2, doc.DisplayUnitFactor());
+    const PulseShape shape = ShapeOfPulse(w, en, act->t2, doc.ValueUnitFactor());
     const double pushed = act->t2 + shape.width + shape.rest - e->duration;
     if (pushed <= kPushTolerance || !PushBreaksADelay(doc, n, act->a)) return true;
     App().ShowStatusNotice(kPulseBreaksDelay);

@@ -64,7 +64,7 @@ struct DelayPropFields {
     Waveform* m_endWaveform = nullptr;
     int m_endEdge = 0;
     Relationship* m_relationship = nullptr;  // none while inserting
-    double m_measured = 0.0;  // distance of the two edges, display units
+    double m_measured = 0.0;  // distance of the two edges, in units of the value
 };
 
 struct AnnotationPropFields {

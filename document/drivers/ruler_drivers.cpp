@@ -70,7 +70,7 @@ void FillCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* r, CustomRulerPropFiel
 }
 
 void ApplyCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* copy, const CustomRulerPropFields& dlg) {
-    const double f = ContentOf(doc).DisplayUnitFactor();
+    const double f = ContentOf(doc).ShownUnitFactor();
     copy->kind = kKindCustomRuler;
     CopyName(copy->name, dlg.m_name.c_str());
     copy->height = HeightOf(dlg.m_heightText, dlg.m_shownHeight, copy->height);
@@ -144,7 +144,7 @@ bool ApplyGraduationMarkerPropDlg(CTimingDoc& doc, const GraduationPropFields& d
     copy->shown = dlg.m_hidden ? 0 : 1;
     // An empty time, or the time left as shown, leaves the graduation where it is.
     if (!dlg.m_time.empty() && dlg.m_time != dlg.m_shownTime) {
-        copy->time = LeadingInt(dlg.m_time.c_str()) * ContentOf(doc).DisplayUnitFactor();
+        copy->time = LeadingInt(dlg.m_time.c_str()) * ContentOf(doc).ShownUnitFactor();
         copy->time = std::min(copy->time, ContentOf(doc).m_diagramSettings.endOfDiagram);
     }
     copy->location = dlg.m_labelPosition;

@@ -28,7 +28,7 @@
 namespace {
 
 int PairUnitOfDisplay(const CTimingDoc& doc) {
-    switch (ContentOf(doc).m_diagramSettings.displayUnit) {
+    switch (ContentOf(doc).m_diagramSettings.shownUnit) {
         case kUnitPs: return 2;
         case kUnitNs: return 1;
         default: return 0;
@@ -36,7 +36,7 @@ int PairUnitOfDisplay(const CTimingDoc& doc) {
 }
 
 std::string DisplayText(const CTimingDoc& doc, double femtoseconds) {
-    return FormatNumber(femtoseconds / ContentOf(doc).DisplayUnitFactor(), ContentOf(doc).m_numberFormat);
+    return FormatNumber(femtoseconds / ContentOf(doc).ShownUnitFactor(), ContentOf(doc).m_numberFormat);
 }
 
 void FillRow(CTimingDoc& doc, Waveform* w, RowPropFields& dlg) {
@@ -134,7 +134,7 @@ bool DelaysFollowClock(CTimingDoc& doc, const Waveform* live, Waveform* copy, Re
     if (delays.empty()) return true;
     Commit trial(doc);
     trial.Open();
-    BuildClockEdges(copy, ContentOf(doc).m_diagramSettings.endOfDiagram, ContentOf(doc).DisplayUnitFactor());
+    BuildClockEdges(copy, ContentOf(doc).m_diagramSettings.endOfDiagram, ContentOf(doc).ValueUnitFactor());
     const std::string newName = copy->name;
     CopyName(copy->name, live->name);
     const int ok = DelaysOf(doc).CheckClockDelays(copy, std::move(delays), nullptr, offending, 0);
@@ -147,7 +147,7 @@ bool DelaysFollowClock(CTimingDoc& doc, const Waveform* live, Waveform* copy, Re
 // its source's copy gives it.
 bool DelaysFollowDerivedClocks(CTimingDoc& doc, const Waveform* live, const Waveform* copy, Relationship** offending) {
     using Copy = std::unique_ptr<Waveform, void (*)(Waveform*)>;
-    const double u = ContentOf(doc).DisplayUnitFactor();
+    const double u = ContentOf(doc).ValueUnitFactor();
     std::vector<std::pair<const Waveform*, Copy>> followers;  // the live clock, its changed copy
     auto copyOf = [&](const Waveform* w) -> const Waveform* {
         if (w == live) return copy;
@@ -268,7 +268,7 @@ bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg) {
 void FillClockPropDlg(CTimingDoc& doc, Waveform* w, ClockPropFields& dlg) {
     FillRow(doc, w, dlg);
     // Each number as the clock holds it, so that it reads back as it was typed.
-    const double unit = ContentOf(doc).DisplayUnitFactor();
+    const double unit = ContentOf(doc).ShownUnitFactor();
     dlg.m_risingJitter = dlg.m_shownRisingJitter = FormatExactIn(RowUncertaintySpread(w, true), unit);
     dlg.m_fallingJitter = dlg.m_shownFallingJitter = FormatExactIn(RowUncertaintySpread(w, false), unit);
     // The period reads in the time unit of the radio pair (us for diagrams in us, ms and s).
@@ -304,10 +304,10 @@ void WriteClockFields(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dl
     copy->kind = kKindClock;
     copy->locked = 0;
     if (dlg.m_risingJitter != dlg.m_shownRisingJitter)
-        copy->risingMin = copy->risingMax = LeadingDouble(dlg.m_risingJitter.c_str()) * ContentOf(doc).DisplayUnitFactor() / 2.0;
+        copy->risingMin = copy->risingMax = LeadingDouble(dlg.m_risingJitter.c_str()) * ContentOf(doc).ShownUnitFactor() / 2.0;
     if (dlg.m_fallingJitter != dlg.m_shownFallingJitter)
-        copy->fallingMin = copy->fallingMax = LeadingDouble(dlg.m_fallingJitter.c_str()) * ContentOf(doc).DisplayUnitFactor() / 2.0;
-    if (dlg.m_offset != dlg.m_shownOffset) copy->clockOffset = LeadingDouble(dlg.m_offset.c_str()) * ContentOf(doc).DisplayUnitFactor();
+        copy->fallingMin = copy->fallingMax = LeadingDouble(dlg.m_fallingJitter.c_str()) * ContentOf(doc).ShownUnitFactor() / 2.0;
+    if (dlg.m_offset != dlg.m_shownOffset) copy->clockOffset = LeadingDouble(dlg.m_offset.c_str()) * ContentOf(doc).ShownUnitFactor();
     copy->dutyCycle = LeadingInt(dlg.m_duty.c_str());
     copy->initialState = dlg.m_inverted ? kStateHigh : kStateLow;
     ApplyArrows(copy, dlg.m_arrowInitialize, dlg.m_arrowFalling, dlg.m_arrowRising);
@@ -323,7 +323,7 @@ void WriteClockFields(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dl
         SListNode* n = ContentOf(doc).FindWaveformNode(dlg.m_sourceClock.c_str());
         if (n && KindOf(n->item) == kKindClock)
             copy->clockPeriod = DerivedClockPeriod(static_cast<const Waveform*>(n->item), copy,
-                                                   ContentOf(doc).DisplayUnitFactor());
+                                                   ContentOf(doc).ValueUnitFactor());
     }
     ClearBusFields(copy);
     ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, true);
@@ -336,7 +336,7 @@ std::string RefusalOfCopy(CTimingDoc& doc, const Waveform* live, Waveform* copy)
     if (DelaysFollowClock(doc, live, copy, &offending) && DelaysFollowDerivedClocks(doc, live, copy, &offending))
         return {};
     return ClockRefusalText(DelaysOf(doc).Obstacle(), offending ? offending->name : "", copy->clockPeriod,
-                            copy->clockPeriod < live->clockPeriod, ContentOf(doc).m_diagramSettings.displayUnit);
+                            copy->clockPeriod < live->clockPeriod, ContentOf(doc).m_diagramSettings.shownUnit);
 }
 
 using WaveformCopy = std::unique_ptr<Waveform, void (*)(Waveform*)>;
@@ -411,7 +411,7 @@ void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, Stat
 double TypedEdgeBound(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
     if (text == shown) return stored;
     return FoldedName(text).find("default") != std::string::npos ? kUncertaintyUnset
-                                                                  : LeadingDouble(text.c_str()) * ContentOf(doc).DisplayUnitFactor();
+                                                                  : LeadingDouble(text.c_str()) * ContentOf(doc).ShownUnitFactor();
 }
 
 int EdgePropFields::TypedTime() const { return TimeKept() ? m_initialTime : LeadingInt(m_timeText.c_str()); }

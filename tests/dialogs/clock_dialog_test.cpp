@@ -21,7 +21,7 @@ protected:
         Waveform* c = AddRow(name, kKindClock, kStateLow, {});
         c->clockPeriod = periodNs * kNs;
         c->dutyCycle = 50;
-        BuildClockEdgesByHand(c, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(c, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         return c;
     }
     // Opens the clock's dialog, runs step on it, and says how the run ended.
@@ -127,7 +127,7 @@ TEST_F(ClockDialog, PlainOkChangesNothingThatWasNotEdited) {
     clock->clockOffset = 2.4 * kNs;
     clock->risingMin = 0.1 * kNs;
     clock->risingMax = 0.3 * kNs;
-    BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+    BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
     Waveform before = *clock;
     Edit([](Dialog& d) { d.Press(kIdOk); });
     EXPECT_EQ(clock->clockPeriod, before.clockPeriod);
@@ -147,7 +147,7 @@ TEST_F(ClockDialog, PlainOkChangesNothingThatWasNotEdited) {
 TEST_F(ClockDialog, PeriodReadsBackInTheUnitItWasShownIn) {
     for (auto [unit, shown] : {std::pair{kUnitMs, "2000"}, std::pair{kUnitS, "2000"}, std::pair{kUnitUs, "2000"}}) {
         SCOPED_TRACE(unit);
-        doc.m_diagramSettings.displayUnit = unit;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = unit;
         doc.m_diagramSettings.endOfDiagram = 1e6 * 1e12;
         clock->clockPeriod = 2e12;  // 2 ms
         // Named again for the lambda: clang 14 cannot capture a structured binding.
@@ -277,7 +277,7 @@ class ClockWithRowsOnItsEdges : public ClockDialog {
 protected:
     ClockWithRowsOnItsEdges() {
         clock->clockPeriod = 8 * kNs;
-        BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         s = AddSignal("S", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
         s2 = AddSignal("S2", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
         AddDelay("Delay1", "clk", 3, "S", 1, "1,5");
@@ -461,8 +461,8 @@ TEST_F(ClockDialog, TheDerivedFactorReadsBackAsHeld) {
         WriteEdgesByHand([&] {
             CopyName(clock->sourceClock, "src");
             clock->frequencyFactor = factor;
-            clock->clockPeriod = DerivedClockPeriod(source, clock, doc.DisplayUnitFactor());
-            BuildClockEdges(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+            clock->clockPeriod = DerivedClockPeriod(source, clock, doc.ValueUnitFactor());
+            BuildClockEdges(clock, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         });
         const double period = clock->clockPeriod;
         std::string shown;

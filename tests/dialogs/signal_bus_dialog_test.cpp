@@ -204,7 +204,7 @@ TEST_F(SignalBusDialog, GridEditedThroughGridButtonReachesTheRowAndTheNextRowsDe
 TEST_F(SignalBusDialog, ApplyActsOnTheDiagramTheDialogWasOpenedFor) {
     using namespace signal_dlg;
     CTimingDoc other;
-    other.m_diagramSettings.displayUnit = kUnitNs;
+    other.m_diagramSettings.valueUnit = other.m_diagramSettings.shownUnit = kUnitNs;
     Waveform* twin = CopyWaveform(sig, 1);
     ListAppend(other.m_waveforms, twin);
     host.Then([](Dialog& d) {

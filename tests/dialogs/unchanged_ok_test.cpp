@@ -228,7 +228,7 @@ TEST_F(UnchangedOk, WhatTheDialogsCannotShowStaysAsItIsOnAnUnchangedOk) {
         ASSERT_TRUE(doc.Files().LoadDesign(Example("bus_write.vld")));
         CustomRuler* ruler = NewCustomRuler();
         CopyName(ruler->name, "@&-Ruler9");
-        ruler->endTime = 100.5 * doc.DisplayUnitFactor();
+        ruler->endTime = 100.5 * doc.ShownUnitFactor();
         ruler->steps = 4;
         RebuildRulerGraduations(ruler, -1);
         ListAppend(doc.m_waveforms, ruler);

@@ -20,7 +20,7 @@ class Labels : public ::testing::Test {
 protected:
     Labels() {
         doc.m_numberFormat = NumberFormat{3};
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     }
 
     // A row with records of the given states and durations (ns), in the document's list.
@@ -343,6 +343,40 @@ TEST_F(Labels, NoDecimalsNeverShowAValueAsAnotherNumber) {
     data->risingMin = data->risingMax = 0.25 * kNs;
     EXPECT_EQ((Strings{"0", "0.5", "0"}), ShownLabels(data));
     (void)clk;
+}
+
+// A relationship's label gives the time it stands for in the unit shown, its value read in the
+// diagram's unit; a coarser unit keeps the digits the value has (with no decimals of their own,
+// 6 ns in us reads 0.006).
+TEST_F(Labels, RelationshipLabelsGiveTimesInTheUnitShown) {
+    doc.m_numberFormat = NumberFormat{0};
+    AddRow("Sig1", kKindSignal, {{kStateLow, 10}, {kStateHigh, 10}});
+    AddRow("Sig2", kKindSignal, {{kStateLow, 16}, {kStateHigh, 10}});
+    AddParameter("lat", "6");
+    Relationship* r = AddRelationship(kRelDelay, "Sig1", 1, "Sig2", 1);
+    r->valueExpr = CopyHeapText("lat");
+    r->comment = CopyHeapText("%value / %measure");
+    struct Case {
+        int unit;
+        const char* value;
+        const char* measure;
+        const char* comment;
+    } cases[] = {
+        {kUnitNs, "6", "M[10,16]=6", "6 / M[10,16]=6"},
+        {kUnitPs, "6000", "M[10000,16000]=6000", "6000 / M[10000,16000]=6000"},
+        {kUnitUs, "0.006", "M[0.010,0.016]=0.006", "0.006 / M[0.010,0.016]=0.006"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TimeUnitLabel(c.unit));
+        doc.m_diagramSettings.shownUnit = c.unit;
+        r->labelType = kLabelValue;
+        EXPECT_EQ(doc.Labels().GetRelationshipLabelText(r), c.value);
+        r->labelType = kLabelMeasure;
+        EXPECT_EQ(doc.Labels().GetRelationshipLabelText(r), c.measure);
+        r->labelType = kLabelComment;
+        EXPECT_EQ(doc.Labels().GetRelationshipLabelText(r), c.comment);
+        EXPECT_STREQ(r->valueExpr, "lat");
+    }
 }
 
 TEST_F(Labels, CommentTemplates) {

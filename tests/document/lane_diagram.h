@@ -143,7 +143,7 @@ inline void BuildLaneDiagram(CTimingDoc& d) {
     using detail::AddRel;
     using detail::AddRow;
     detail::EnsureLists(d);
-    d.m_diagramSettings.displayUnit = kUnitNs;
+    d.m_diagramSettings.valueUnit = d.m_diagramSettings.shownUnit = kUnitNs;
     d.m_diagramSettings.endOfDiagram = 1000 * kNs;
     d.m_diagramSettings.zoom = 1.0;
 

@@ -67,7 +67,7 @@ TEST(MessageTimes, ATimeIsNeverShownAsAnotherNumber) {
 class MessageTimesInPs : public TimingTest {
 protected:
     MessageTimesInPs() {
-        doc.m_diagramSettings.displayUnit = kUnitPs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitPs;
         doc.m_diagramSettings.endOfDiagram = 3000 * kNs;
     }
 };

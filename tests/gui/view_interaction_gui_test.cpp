@@ -72,7 +72,7 @@ struct Window {
 
     Window() {
         doc.ApplyDefaultSettings();
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = 200 * kNs;
         doc.m_diagramSettings.zoom = 2.0;
         a = Row(doc, "a", {{kStateHigh, 20}, {kStateLow, 40}, {kStateHigh, 60}});
@@ -337,7 +337,7 @@ TEST(ViewInteractionGui, KeysReachTheViewAfterTheTimeUnitIsChosen) {
     sim.PointerTo(w.win->ClientToScreen(wxPoint(500, 200)));
     ASSERT_TRUE(sim.Key("Down"));
     ASSERT_TRUE(PumpUntil([&] { return !selector->IsShown(); }));
-    EXPECT_EQ(w.doc.m_diagramSettings.displayUnit, kUnitUs);
+    EXPECT_EQ(w.doc.m_diagramSettings.shownUnit, kUnitUs);
     view::ViewInteraction& ui = w.win->GetInteraction();
     ui.OnCommand(view::tool_cmd::kInsertDelay);
     ASSERT_EQ(ui.Mode(), view::ToolRelationStart);

@@ -65,7 +65,7 @@ protected:
         WaveformSeparator* sep = NewWaveformSeparator();
         CopyName(sep->name, "@&-Group");
         ListAppend(doc.m_waveforms, sep);
-        doc.m_diagramSettings.displayUnit = kUnitUs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitUs;
         doc.m_diagramSettings.endOfDiagram = 30e6;
         doc.m_diagramSettings.properties[kPropAuthor] = "Jo";
     }
@@ -74,7 +74,7 @@ protected:
     // which it returns.
     static Waveform* FillInNs(CTimingDoc& doc, double end) {
         Fill(doc);
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = end;
         auto* a = static_cast<Waveform*>(SFirst(doc.m_waveforms)->item);
         ListAppend(a->edges, NewEdge(nullptr, kLabelDefault, kStateLow, 10e6));
@@ -150,7 +150,7 @@ TEST_F(TdmlCommands, ImportReadsAnExportBackAndMarksTheDiagramModified) {
     CTimingDoc doc;
     ASSERT_TRUE(doc.Files().ImportTdml(file));
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
+    EXPECT_EQ(doc.m_diagramSettings.valueUnit, kUnitUs);
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 30e6);
     EXPECT_EQ(doc.m_diagramSettings.properties[kPropAuthor], "Jo");
     ASSERT_EQ(ListCount(doc.m_waveforms), 2);

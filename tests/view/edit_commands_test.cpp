@@ -198,7 +198,7 @@ TEST_F(EditCommandTest, ShowGridOfTheEdgeDialogIsPartOfItsStep) {
     };
     showGrid("(");
     ASSERT_FALSE(messages.Texts().empty()) << "the time is refused";
-    EXPECT_EQ(messages.Texts().back(), "'Time' should be numeric and not negative");
+    EXPECT_EQ(messages.Texts().back().rfind("'Time' should be numeric and not negative\n", 0), 0u) << messages.Texts().back();
     EXPECT_EQ(a->gridShown, 0);
     EXPECT_EQ(UndoText(), "(none)");
     EXPECT_FALSE(doc.IsModified());
@@ -419,27 +419,6 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
     EXPECT_STREQ(live()->text, "one\r\ntwo");
 }
 
-// The unit chosen in the corner's selector is the diagram's, and the view's; like every change
-// of the diagram, it is a step of the history.
-TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
-    Make();
-    ui->OnLButtonDown(10, 10, {true});
-    ui->OnLButtonUp(10, 10, {});
-    EXPECT_EQ(host.unitShown, kUnitNs);
-    // Over the unit's text, which the corner writes 2150 units right of its left edge.
-    EXPECT_EQ(host.unitSelectorAt, (std::vector<int>{2150, 200, 1500}));
-    EXPECT_FALSE(doc.IsModified());
-    ui->OnSelchangeTimeUnit(kUnitUs);
-    EXPECT_EQ(host.unitShown, -1);
-    EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
-    EXPECT_EQ(view->Transform().Unit(), kUnitUs);
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(UndoText(), "Display Unit");
-    doc.History().Undo();
-    EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitNs);
-    EXPECT_FALSE(doc.IsModified());
-}
-
 // A diagram view of the document that keeps the change sets it is handed.
 class ChangeSink : public DiagramViewSink {
 public:
@@ -457,6 +436,32 @@ public:
     std::vector<ChangeSet> changes;
     int untyped = 0;
 };
+
+// The unit chosen in the corner's selector is the one the diagram's times are shown in, in every
+// view; the values keep theirs. A choice of display, as the zoom: not recorded, not modified.
+TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheUnitTimesAreShownIn) {
+    AddDelay("D1", "a", 1, "b", 1, "20");
+    Make();
+    ChangeSink sink;
+    doc.AddView(&sink);
+    ui->OnLButtonDown(10, 10, {true});
+    ui->OnLButtonUp(10, 10, {});
+    EXPECT_EQ(host.unitShown, kUnitNs);
+    // Over the unit's text, which the corner writes 2150 units right of its left edge.
+    EXPECT_EQ(host.unitSelectorAt, (std::vector<int>{2150, 200, 1500}));
+    const double zoom = doc.m_diagramSettings.zoom;
+    ui->OnSelchangeTimeUnit(kUnitUs);
+    EXPECT_EQ(host.unitShown, -1);
+    EXPECT_EQ(doc.m_diagramSettings.shownUnit, kUnitUs);
+    EXPECT_EQ(view->Transform().ShownUnit(), kUnitUs);
+    EXPECT_EQ(doc.m_diagramSettings.valueUnit, kUnitNs);
+    EXPECT_EQ(view->Transform().ValueUnit(), kUnitNs);
+    EXPECT_EQ(doc.m_diagramSettings.zoom, zoom) << "the zoom counts value units";
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(UndoText(), "(none)") << "not recorded";
+    sink.ExpectToldOnce("unit");
+    doc.RemoveView(&sink);
+}
 
 // The diagram's settings that the view and the print dialog change are edits like any other:
 // one undo step each, and every step hands the views its change set.
@@ -508,19 +513,6 @@ TEST_F(EditCommandTest, SettingsChangedFromTheViewAreUndoneRedoneAndToldToTheVie
                     std::to_string(TimingTest::At(b, 1));
          },
          "Edit Delay"},
-        // The delay's value is written in ps with it: nothing moves.
-        {"display unit",
-         [&] {
-             ui->OnLButtonDown(10, 10, {true});
-             ui->OnLButtonUp(10, 10, {});
-             ui->OnSelchangeTimeUnit(kUnitPs);
-         },
-         [&] {
-             return std::to_string(s.displayUnit) + " " + delay->valueExpr + " " +
-                    std::string(static_cast<Parameter*>(DFirst(doc.m_parameters)->item)->expression) + " " +
-                    std::to_string(TimingTest::At(b, 1));
-         },
-         "Display Unit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -543,7 +535,6 @@ TEST_F(EditCommandTest, SettingsChangedFromTheViewAreUndoneRedoneAndToldToTheVie
     const int steps = ListCount(doc.History().Records());
     doc.Edits().SetPrintFontRatio(s.printFontRatio);
     doc.Edits().SetSnapReference(s.markedWaveform, -1);
-    doc.Edits().SetDisplayUnit(s.displayUnit);
     EXPECT_EQ(ListCount(doc.History().Records()), steps);
     EXPECT_TRUE(sink.changes.empty());
     doc.RemoveView(&sink);

@@ -82,9 +82,9 @@ TEST_F(HitTestTest, EveryEdgeOfAFastClockInACoarseUnitIsTakenWhereItIsDrawn) {
     Waveform* mdc = AddRow("MDC", kKindClock, kStateLow, {});
     mdc->clockPeriod = 400 * kNs;
     mdc->dutyCycle = 50;
-    doc.m_diagramSettings.displayUnit = kUnitUs;
+    doc.m_diagramSettings.shownUnit = kUnitUs;
     doc.m_diagramSettings.endOfDiagram = 17000 * kNs;
-    BuildClockEdgesByHand(mdc, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+    BuildClockEdgesByHand(mdc, doc.m_diagramSettings.endOfDiagram, doc.ShownUnitFactor());
     for (double zoom : {12.5, 1.0}) {
         SCOPED_TRACE(zoom);
         Make(zoom);

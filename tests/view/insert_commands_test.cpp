@@ -155,7 +155,7 @@ public:
         clk = AddRow("clk", kKindClock, kStateLow, {});
         clk->clockPeriod = 100 * kNs;
         clk->dutyCycle = 50;
-        BuildClockEdgesByHand(clk, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(clk, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         Make();
     }
     int Bands() const {

@@ -511,7 +511,7 @@ TEST_F(DragTest, StripAndTimeCursorReadAnEdgeBetweenUnitsAlike) {
 TEST_F(DragTest, StripAndTimeCursorReadFarTimesInPs) {
     Waveform* u = AddSignal("u", {{kStateLow, 1234567.891}, {kStateHigh, 100}});
     doc.m_diagramSettings.endOfDiagram = 2e6 * kNs;
-    doc.m_diagramSettings.displayUnit = kUnitPs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitPs;
     Make(60000 / (80 * 1e6));  // a microsecond across the window
     int x = 0, y = 0;
     ASSERT_TRUE(view->Transform().ScrollToPosition(1234567000, -2, true, x, y));

@@ -416,7 +416,7 @@ TEST(Overlays, FollowZoomAndDisplayUnit) {
         Painted p;
         BuildF(p.doc);
         p.doc.zoom = c.zoom;
-        p.doc.unit = c.unit;
+        p.doc.SetUnit(c.unit);
         FlagEvent* f = NewFlagEvent();
         CopyName(f->name, "F1");
         CopyName(f->triggerRow, "A");

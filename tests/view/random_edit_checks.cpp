@@ -384,44 +384,23 @@ bool SameNumbers(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-// Today a switch of the shown unit is a step that writes the values for the new unit: the unit
-// switched and back must give the diagram as it was. Checked on the save read back, leaving the
-// driven document's history alone. (A value may come back written otherwise, "-115.00" as "-115":
-// the switch rewrites what it reads as a number; it is to rewrite nothing.)
-std::string EditRun::UnitSwitchedAndBack(const fs::path& saved, const std::vector<char>& now) {
-    CTimingDoc copy;
-    if (!copy.Files().LoadDesign(saved.string())) return "the save cannot be read back";
-    copy.m_diagramSettings.zoom = doc.m_diagramSettings.zoom;
-    const int unit = copy.m_diagramSettings.displayUnit;
-    copy.Edits().SetDisplayUnit(NextUnit());
-    copy.Edits().SetDisplayUnit(unit);
-    // The zoom follows the unit, so that the views show the same stretch of time; scaled there and
-    // back it may differ in its last bit, and a load does not take it anyway.
-    copy.m_diagramSettings.zoom = doc.m_diagramSettings.zoom;
-    const std::vector<char> again = viewtest::WouldSave(copy, folder / "unit.vld");
-    if (again == now) return "";
-    CTimingDoc before, after;
-    if (!before.Files().LoadDesign(saved.string()) || !after.Files().LoadDesign((folder / "unit.vld").string()))
-        return "the save cannot be read back";
-    const design_fields::Fields was = design_fields::AllFields(before), is = design_fields::AllFields(after);
-    for (const auto& [field, value] : was) {
-        const auto other = is.find(field);
-        if (other == is.end() || (other->second != value && !SameNumbers(value, other->second)))
-            return "the unit switched and back changed the diagram: " + Explain(again, now);
-    }
-    return is.size() == was.size() ? "" : "the unit switched and back changed the diagram: " + Explain(again, now);
-}
-
-// Under the rule that the shown unit rewrites nothing: the driven diagram's unit switched (as the
-// selector above the names switches it) saves the same bytes as before and records no step.
+// The driven diagram's unit switched (as the selector above the names switches it) records no
+// step, leaves the "*" as it was and the values read in their unit; switched back, the save gives
+// the same bytes as before.
 std::string EditRun::UnitSwitchRewritesNothing(const std::vector<char>& now) {
     const std::int32_t sequence = Sequence();
-    const int to = random.OneIn(2) ? NextUnit() : (doc.m_diagramSettings.displayUnit + 2) % (kUnitS + 1);
+    const bool starred = viewtest::Starred(doc);
+    const double valueUnit = ValueUnit();
+    const int unit = doc.m_diagramSettings.shownUnit;
+    const int to = random.OneIn(2) ? NextUnit() : (unit + 2) % (kUnitS + 1);
     SwitchUnit(to);
-    log.back() += "; shown unit switched to " + std::to_string(to);
+    log.back() += "; shown unit switched to " + std::to_string(to) + " and back";
     if (Sequence() != sequence) return "the unit switch recorded a step";
-    const std::vector<char> switched = viewtest::WouldSave(doc, folder / "unit.vld");
-    return switched == now ? "" : "the unit switch changed the file: " + Explain(switched, now);
+    if (viewtest::Starred(doc) != starred) return "the unit switch changed the \"*\"";
+    if (ValueUnit() != valueUnit) return "the unit switch changed the unit values read in";
+    SwitchUnit(unit);
+    const std::vector<char> back = viewtest::WouldSave(doc, folder / "unit.vld");
+    return back == now ? "" : "the unit switched and back changed the file: " + Explain(back, now);
 }
 
 }  // namespace random_edits

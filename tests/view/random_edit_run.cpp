@@ -194,9 +194,8 @@ EditRun::EditRun(const fs::path& file, std::uint64_t seed) : random(seed) {
     fs::create_directories(app.programFolder);
     const fs::path copy = folder / file.filename();
     fs::copy_file(file, copy);
-    // Merged: a diagram in another unit, once a merge reads a file's values in that file's unit;
-    // until then the diagram's own file.
-    const fs::path merged = kUnitSwitchRewritesNothing ? fs::path(VELMORA_TEST_DATA) / "sram_read.vld" : file;
+    // Merged: a diagram whose values read in a unit of their own.
+    const fs::path merged = fs::path(VELMORA_TEST_DATA) / "sram_read.vld";
     mergeSource = folder / "merged" / merged.filename();
     fs::create_directories(mergeSource.parent_path());
     fs::copy_file(merged, mergeSource);
@@ -234,7 +233,8 @@ std::string EditRun::Steps() const {
     return out;
 }
 
-double EditRun::Unit() const { return TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit); }
+double EditRun::Unit() const { return doc.ShownUnitFactor(); }
+double EditRun::ValueUnit() const { return doc.ValueUnitFactor(); }
 double EditRun::End() const { return doc.m_diagramSettings.endOfDiagram; }
 std::int32_t EditRun::Sequence() const { return doc.History().CurrentSequence(); }
 
@@ -487,11 +487,15 @@ bool EditRun::PointOnEdge(Waveform* w, std::int32_t transition, double* t) {
     return false;
 }
 
-void EditRun::Known(std::int32_t sequence, const std::string& what) {
+void EditRun::Known(std::int32_t sequence, const std::string& what, int shown) {
     Idle();
     const std::int32_t at = Sequence();
     if (at == sequence) return;
+    // The file keeps the unit shown; a later undo comes back here in the unit shown then.
+    const int was = doc.m_diagramSettings.shownUnit;
+    if (shown >= 0) doc.m_diagramSettings.shownUnit = shown;
     states[at] = viewtest::WouldSave(doc, folder / "between.vld");
+    doc.m_diagramSettings.shownUnit = was;
     actions[at] = what;
 }
 
@@ -543,7 +547,7 @@ void EditRun::Idle() {
 void EditRun::SwitchUnit(int unit) { ui->OnSelchangeTimeUnit(unit); }
 
 int EditRun::NextUnit() const {
-    const int unit = doc.m_diagramSettings.displayUnit;
+    const int unit = doc.m_diagramSettings.shownUnit;
     return unit >= kUnitS ? kUnitMs : unit + 1;
 }
 
@@ -667,7 +671,6 @@ std::string EditRun::Step(const StepKind* forced) {
     if (failure.rfind("bit row '", 0) == 0) failure = Borne(failure);
     if (failure.empty()) failure = LanesAsLaidOutAfresh();
     if (failure.empty()) failure = BitRowFieldChanged();
-    if (failure.empty() && !kUnitSwitchRewritesNothing) failure = UnitSwitchedAndBack(scratch, now);
     KeepBitRowFields();
     if (failure.empty()) failure = Borne(LeftAsItMust(now));
     if (failure.empty()) failure = stepFailure;
@@ -709,8 +712,8 @@ std::string EditRun::Step(const StepKind* forced) {
     // (A step of several records, as edits in another unit and back, may cancel out.)
     if (kind == kEdit && at != sequence && NewRecords() == 1 && states.count(sequence) && states[sequence] == now)
         return Borne("an edit recorded a step that changes nothing");
-    // Between any two steps the shown unit may change: under the rule it changes nothing.
-    if (kUnitSwitchRewritesNothing && random.OneIn(3)) return UnitSwitchRewritesNothing(now);
+    // Between any two steps the shown unit may change, and changes nothing.
+    if (random.OneIn(3)) return UnitSwitchRewritesNothing(now);
     return "";
 }
 

@@ -138,7 +138,8 @@ public:
     ScopedMessageCapture messages;
     fs::path folder;
 
-    double Unit() const;  // the unit the diagram shows, in femtoseconds
+    double Unit() const;       // the unit the diagram shows its times in, in femtoseconds
+    double ValueUnit() const;  // the unit its values read in, in femtoseconds
     double End() const;
     // Rows shown (editable: neither locked nor a clock).
     std::vector<Waveform*> Rows(bool editable);
@@ -175,7 +176,8 @@ public:
     bool PointOnEdge(Waveform* w, std::int32_t transition, double* t);
     // The history's place, after a step within the step made a record: what a save writes there
     // is kept, so that undo and redo to it are checked too.
-    void Known(std::int32_t sequence, const std::string& what);
+    // The state a step reached, saved as it will be with the shown unit `shown` (-1: as it is).
+    void Known(std::int32_t sequence, const std::string& what, int shown = -1);
     // The state the step must leave: the diagram as it was at sequence (a refusal, a dialog OK'd
     // as it opened).
     void MustLeaveAsAt(std::int32_t sequence, const std::string& why);
@@ -212,7 +214,6 @@ private:
     std::string BitRowFieldChanged();
     void KeepBitRowFields();
     std::map<std::string, design_fields::Fields> BitRowFields();
-    std::string UnitSwitchedAndBack(const fs::path& saved, const std::vector<char>& now);
     std::string NewDanglingReference();
     // "" when the failure is what a fault being mended elsewhere leaves (said in knownFaults).
     std::string Borne(const std::string& failure);
@@ -259,10 +260,5 @@ constexpr bool kDeleteStateMended = true;
 constexpr bool kRefusedValuesMended = true;
 // References to bit rows that a bus no longer shows (renamed, condensed, deleted).
 constexpr bool kBusReferencesMended = true;
-
-// The switch of the shown unit is held to the rule that it rewrites nothing and records nothing
-// once the program keeps values in the unit they were written in; until then a switch records a
-// step that rewrites values, and the check is off.
-constexpr bool kUnitSwitchRewritesNothing = false;
 
 }  // namespace random_edits

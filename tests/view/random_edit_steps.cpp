@@ -801,11 +801,11 @@ std::string TimeBreaks(EditRun& r, int op) {
 // A value a user types for a relationship: a number or a range (either side of zero), a new
 // parameter's name, or one the diagram has.
 std::string RelationshipValue(EditRun& r) {
-    auto value = [&] { return std::round(r.random.Between(-0.01, 0.03) * r.End() / r.Unit()); };
+    auto value = [&] { return std::round(r.random.Between(-0.01, 0.03) * r.End() / r.ValueUnit()); };
     switch (r.random.Below(6)) {
         case 0: {
             const double low = value();
-            return Number(low) + "," + Number(low + std::round(r.random.Between(0, 0.01) * r.End() / r.Unit()));
+            return Number(low) + "," + Number(low + std::round(r.random.Between(0, 0.01) * r.End() / r.ValueUnit()));
         }
         case 1: return "tR" + std::to_string(r.random.Below(1000));
         case 2: {
@@ -883,10 +883,10 @@ std::string NextDelayValue(EditRun& r, const Relationship* rel) {
     double minimum = 0.0, maximum = 0.0;
     const bool range =
         rel->valueExpr && r.doc.Parameters().EvaluateParameterValue(rel->valueExpr, &minimum, &maximum) == kEvalCouple;
-    auto value = [&] { return std::round(r.random.Between(-0.01, 0.03) * r.End() / r.Unit() * 100) / 100; };
+    auto value = [&] { return std::round(r.random.Between(-0.01, 0.03) * r.End() / r.ValueUnit() * 100) / 100; };
     const double low = value();
     if (range) return Number(low);
-    return Number(low) + "," + Number(low + std::round(r.random.Between(0, 0.01) * r.End() / r.Unit() * 100) / 100);
+    return Number(low) + "," + Number(low + std::round(r.random.Between(0, 0.01) * r.End() / r.ValueUnit() * 100) / 100);
 }
 
 // Delay Properties: a single value, a range or a negative one, on a bus or its bits; opened by a
@@ -1230,16 +1230,15 @@ std::string Spreadsheet(EditRun& r) {
 // ---- the shown unit ----
 
 // The unit switched one up or down, one to three clock, edge or delay edits made in it, and the
-// unit switched back. Each switch is a step of its own today: every place in the history the run
-// reaches is known by its save.
+// unit switched back. A switch is no step: every place in the history an edit reaches is known by
+// its save, as it is once the unit is back.
 std::string EditsInAnotherUnit(EditRun& r) {
-    const int unit = r.doc.m_diagramSettings.displayUnit;
+    const int unit = r.doc.m_diagramSettings.shownUnit;
     const int other = unit == kUnitPs ? kUnitNs : unit == kUnitS ? kUnitMs : unit + (r.random.Below(2) ? 1 : -1);
     static const char* const kUnitNames[] = {"ps", "ns", "us", "ms", "s"};
     std::string text = std::string("unit to ") + kUnitNames[other];
     std::int32_t sequence = r.Sequence();
     r.SwitchUnit(other);
-    r.Known(sequence, text);
     const int edits = 1 + r.random.Below(3);
     for (int k = 0; k < edits; ++k) {
         static std::string (*const kinds[])(EditRun&) = {[](EditRun& e) { return EdgeProperties(e, 0); }, DelayValueOnBuses,
@@ -1251,9 +1250,8 @@ std::string EditsInAnotherUnit(EditRun& r) {
         r.HoldToMustLeave();
         if (edit.empty() || edit[0] == ' ') continue;
         text += "; " + edit;
-        r.Known(sequence, edit);
+        r.Known(sequence, edit, unit);
     }
-    sequence = r.Sequence();
     r.SwitchUnit(unit);
     r.dialogs.NewStep();
     return text + "; unit back to " + kUnitNames[unit];
@@ -1417,7 +1415,7 @@ const std::vector<StepKind>& StepKinds() {
         {"print options", 1, PrintOptions, {kActPrintFontRatio}},
         {"parameter of a delay in the spreadsheet", 1, ParameterValueInSheet, {kActModifParameters}},
         {"spreadsheet", 2, Spreadsheet, {kActModifParameters}},
-        {"edits in another unit", 1, EditsInAnotherUnit, {kActDisplayUnit}},
+        {"edits in another unit", 1, EditsInAnotherUnit, {}},
         {"context menu", 2, ContextMenu, {kActEditRelationship, kActEditAnnotation, kActEditEdge}},
     };
     return kinds;

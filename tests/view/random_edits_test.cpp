@@ -72,7 +72,7 @@ void GiveBitRowsHeights(CTimingDoc& doc) {
 // Times between whole units, a bus shown with its bit rows, and a clock derived from another.
 void BuildShownBits(CTimingDoc& doc) {
     doc.ApplyDefaultSettings();
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     doc.m_diagramSettings.endOfDiagram = 200.5 * kNs;
     doc.m_diagramSettings.zoom = 1.0;
     Waveform* clk = AppendTimingRow(doc, "CLK", kKindClock, kStateLow, {});
@@ -159,7 +159,7 @@ Waveform* Row(CTimingDoc& doc, const char* name) {
 
 // A delay from one transition to another that holds as they stand: its value is their distance.
 void HoldingDelay(CTimingDoc& doc, Waveform* from, std::int32_t fromEdge, Waveform* to, std::int32_t toEdge) {
-    const double value = (GetEdgeTime(to, toEdge) - GetEdgeTime(from, fromEdge)) / doc.DisplayUnitFactor();
+    const double value = (GetEdgeTime(to, toEdge) - GetEdgeTime(from, fromEdge)) / doc.ValueUnitFactor();
     ListAppend(doc.m_relationships, NewDelay(doc.m_relationships, from->name, fromEdge, to->name, toEdge, Number(value)));
 }
 
@@ -249,17 +249,6 @@ void PrintTo(const DiagramCase& c, std::ostream* os) { *os << c.name; }
 const fs::path kData = VELMORA_TEST_DATA;
 const fs::path kExamples = kData / ".." / ".." / "resources" / "examples";
 
-// The action kinds no user action reaches, each with why; the default run of every diagram draws
-// every other kind.
-const std::map<std::int32_t, const char*>& Unreachable() {
-    static const std::map<std::int32_t, const char*> kinds = [] {
-        std::map<std::int32_t, const char*> k;
-        if (kUnitSwitchRewritesNothing) k[kActDisplayUnit] = "the shown unit is no edit: a switch records nothing";
-        return k;
-    }();
-    return kinds;
-}
-
 class RandomEdits : public ::testing::TestWithParam<DiagramCase> {};
 
 TEST_P(RandomEdits, EveryEditKeepsTheDiagramWholeAndItsFileTrue) {
@@ -314,7 +303,7 @@ TEST_P(RandomEdits, EveryEditKeepsTheDiagramWholeAndItsFileTrue) {
     // each (the default run then fails only on a kind no step reaches).
     std::set<std::int32_t> missing;
     for (const ActionKind* kind : ActionKindTable::Standard().Kinds())
-        if (!drawn.count(kind->code) && !Unreachable().count(kind->code)) missing.insert(kind->code);
+        if (!drawn.count(kind->code)) missing.insert(kind->code);
     if (byDefault && !missing.empty()) {
         const int seed = EnvNumber("VELMORA_RANDOM_EDITS_CHASE_SEED", GetParam().chase);
         EditRun run(file, static_cast<std::uint64_t>(seed));
@@ -339,7 +328,7 @@ TEST_P(RandomEdits, EveryEditKeepsTheDiagramWholeAndItsFileTrue) {
             drew += "  " + name + ": " + std::to_string(at->second) + "\n";
         } else {
             never += "  " + name + "\n";
-            if (byDefault && !Unreachable().count(kind->code))
+            if (byDefault)
                 ADD_FAILURE() << GetParam().name << ": no step drew action " << name;
         }
     }

@@ -111,7 +111,7 @@ bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double 
         return true;
     }
     *onLabel = 0;
-    const double f = view.Transform().UnitFactor();
+    const double f = view.Transform().ValueUnitFactor();
     if (d->drawingKind == kDrawBox) {
         if (t < std::min(d->x1, d->x2) || t > std::max(d->x1, d->x2) || y < std::min(d->y1, d->y2) ||
             y > std::max(d->y1, d->y2))
@@ -340,7 +340,7 @@ bool HitTestTimeBreaks(const ViewTransform& view, double t, double, double* brea
 }
 
 CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int* graduation) {
-    const double f = view.Transform().UnitFactor();
+    const double f = view.Transform().ValueUnitFactor();
     for (void* item : SItems<void>(view.Transform().Doc().Waveforms())) {
         if (KindOf(item) != kKindCustomRuler) continue;
         auto* r = static_cast<CustomRuler*>(item);

@@ -48,15 +48,15 @@ double ReadOutTime(const ViewTransform& view, const HitResult& hit, double mouse
     return hit.next ? view.Doc().EdgeTime(w, hit.next->index) : hit.time;
 }
 
-long long ReadOutUnits(const ViewTransform& view, double time) { return RoundToInt64(time / view.UnitFactor()); }
+long long ReadOutUnits(const ViewTransform& view, double time) { return RoundToInt64(time / view.ShownUnitFactor()); }
 
 std::string ReadOutText(const ViewTransform& view, double time) {
-    return FormatShown(time / view.UnitFactor(), NumberFormat{0});
+    return FormatShown(time / view.ShownUnitFactor(), NumberFormat{0});
 }
 
 std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
     const DiagramSource& doc = view.Doc();
-    const char* unit = TimeUnitLabel(view.Unit());
+    const char* unit = TimeUnitLabel(view.ShownUnit());
     auto U = [&](double t) { return ReadOutText(view, t); };
     const WaveformNames names(doc.Waveforms());
     auto rowTime = [&](const char* row, int index) {

@@ -82,7 +82,7 @@ void PanZoomTool::MovePan() {
     const double span = transform.XDistanceToTime(x - names);
     const double left = std::max(0.0, m_candidates.scaleAnchor - span);
     int px = 0, py = 0;
-    if (transform.ScrollToPosition(left / m_ctx.Unit(), -2, true, px, py)) m_ctx.host.ScrollTo(px, py);
+    if (transform.ScrollToPosition(left / transform.ValueUnitFactor(), -2, true, px, py)) m_ctx.host.ScrollTo(px, py);
 }
 
 bool PanZoomTool::ReleasePan() {
@@ -132,7 +132,7 @@ void PanZoomTool::AutoPan(int forced) {
     if (down) ny = y0 + (y1 - y0) * 0.25;
     else if (up) ny = (y0 < 1.0 || y0 - (y1 - y0) * 0.25 < 0) ? 0.0 : y0 - (y1 - y0) * 0.25;
     if (nt == -2 && ny == -2) return;
-    if (nt != -2) nt = RoundHalf(nt / m_ctx.Unit());
+    if (nt != -2) nt = RoundHalf(nt / transform.ValueUnitFactor());
     int px = 0, py = 0;
     if (!transform.ScrollToPosition(nt, ny, true, px, py)) return;
     // The band goes with the scroll; the next move draws it again where it then lies. A band

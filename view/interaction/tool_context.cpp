@@ -13,7 +13,7 @@ LPoint RoundedPoint(double x, double y) { return {RoundHalf(x), RoundHalf(y)}; }
 ToolContext::ToolContext(CTimingView& v, CTimingDoc& d, ViewHost& h)
     : view(v), transform(v.Transform()), doc(d), content(ContentOf(d)), edits(EditsOf(d)), host(h), marks(*this) {}
 
-double ToolContext::Unit() const { return transform.UnitFactor(); }
+double ToolContext::Unit() const { return transform.ShownUnitFactor(); }
 bool ToolContext::SecondColumn() const { return (transform.GetPanePosition(nullptr) & 1) != 0; }
 int ToolContext::NameWidth() const { return transform.Doc().NameColumnWidth(); }
 

@@ -50,8 +50,8 @@ public:
     double ColumnX(LogicalPoint l) const;
     // Whether a point lies over the names of a pane that shows them.
     bool OverNames(LogicalPoint l) const { return !SecondColumn() && ColumnX(l) <= NameWidth(); }
-    double SnapTime(double t) const;  // whole display units
-    double Unit() const;
+    double SnapTime(double t) const;  // whole shown units
+    double Unit() const;  // femtoseconds of the shown unit: the whole units times are picked in
     bool SecondColumn() const;
     int NameWidth() const;
     int ScaleHeightBelowTop(int y) const;
