@@ -56,6 +56,9 @@ public:
     void InsertClockCycles(Waveform* w, const ClockCyclesRequest& request, SListNode* node, double splitTime);
     // Merges neighbouring records of equal high, low or high-impedance state.
     void SmoothWaveform(Waveform* w);
+    // Whether two neighbouring records of w are of one high, low or high-impedance level: what
+    // SmoothWaveform merges.
+    static bool HasLevelsToMerge(const Waveform* w);
     // SmoothWaveform of each row, with one pass over the references and one layout at the end.
     // False when no row had two records of one level to merge (nothing changed). renumbered,
     // when given, receives the references it renumbered.

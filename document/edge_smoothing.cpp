@@ -20,6 +20,8 @@ namespace {
 
 bool Mergeable(std::int32_t state) { return state == kStateHigh || state == kStateLow || state == kStateHighZ; }
 
+bool MergesWithNext(const Edge* e, const Edge* next) { return e->state == next->state && Mergeable(e->state); }
+
 // The new number of a reference after records merged: each merge at (original) record index o
 // takes 2 off every reference above o.
 std::int32_t ShiftedReference(std::int32_t v, const std::vector<std::int32_t>& merges) {
@@ -88,7 +90,7 @@ void DiagramTiming::SmoothRecords(Waveform* w) {
     while (n && n->next) {
         Edge* e = static_cast<Edge*>(n->item);
         Edge* next = static_cast<Edge*>(n->next->item);
-        if (e->state == next->state && Mergeable(e->state)) {
+        if (MergesWithNext(e, next)) {
             // The first record stays: it keeps the transition that opens the merged state with
             // its own uncertainty and label; the record after it only lends its duration.
             e->duration += next->duration;
@@ -104,6 +106,12 @@ void DiagramTiming::SmoothRecords(Waveform* w) {
         return;
     }
     ShiftMergedReferences(w, merges);
+}
+
+bool DiagramTiming::HasLevelsToMerge(const Waveform* w) {
+    for (SListNode* n = SFirst(w->edges); n && n->next; n = n->next)
+        if (MergesWithNext(static_cast<const Edge*>(n->item), static_cast<const Edge*>(n->next->item))) return true;
+    return false;
 }
 
 bool DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows, EdgeReferenceWrites* renumbered) {

@@ -301,8 +301,11 @@ Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
 }
 
 // The rows smoothed, their references renumbered kept for the undo; nothing to smooth records
-// nothing.
+// nothing. Each row about to merge records is told to the commit first, so that a shown bus is
+// kept for the undo as it was, before its bit rows follow the merge.
 Outcome SmoothRowsOf(CTimingDoc& doc, EditAction* act, const std::vector<Waveform*>& rows) {
+    for (Waveform* w : rows)
+        if (DiagramTiming::HasLevelsToMerge(w)) CommitOf(doc).Modify(w);
     auto renumbered = std::make_shared<EdgeReferenceWrites>();
     if (!doc.Timing().SmoothRows(rows, renumbered.get())) return Outcome::kRefused;
     act->renumberedReferences = std::move(renumbered);
