@@ -369,10 +369,7 @@ void EditOperations::ConvertWaveform(Waveform* w, std::int32_t kind) {
             c->sourceClock[0] = '\0';
             changed = true;
         }
-        if (m_doc.m_diagramSettings.markedWaveform[0] && NamesEqual(m_doc.m_diagramSettings.markedWaveform, w->name)) {
-            m_doc.m_diagramSettings.markedWaveform[0] = '\0';
-            changed = true;
-        }
+        // The Snap to Clock mark on the clock goes with the step, which gives it back on undo.
         if (changed) m_doc.Modified().Mark();
     }
     Push(m_doc, EditRequest(kActConvertSignal).TargetName(w->name).Numbers(kind));

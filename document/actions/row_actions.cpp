@@ -552,7 +552,8 @@ Outcome UndoSearchReplace(CTimingDoc& doc, EditAction* act) {
 }
 
 // ---- Convert signal: a = the new kind, b = the former kind; before the row's copy (or, into a
-// custom ruler, the converted row itself), after the new ruler's name, kept the references ----
+// custom ruler, the converted row itself), after the new ruler's name, kept the references (the
+// Snap to Clock mark among them); c 1 when the clock, made a signal or a bus, took the mark ----
 
 bool CompleteConvert(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const char* name = request.target.Text();
@@ -616,6 +617,9 @@ Outcome PerformConvert(CTimingDoc& doc, EditAction* act) {
     }
     act->before.Take(CopyWaveform(w, 1));
     w->kind = act->a;
+    char (&marked)[kNameSize] = doc.m_diagramSettings.markedWaveform;
+    act->c = act->b == kKindClock && marked[0] && NamesEqual(marked, w->name) ? 1 : 0;
+    if (act->c) marked[0] = '\0';
     if (w->kind == kKindBus) {
         w->condensed = 1;
         w->bitCount = 1;
@@ -661,6 +665,7 @@ Outcome UndoConvert(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (n && act->before) AssignWaveform(static_cast<Waveform*>(n->item), act->before.As<Waveform>());
     act->before.Reset();
+    if (n && act->c) CopyName(doc.m_diagramSettings.markedWaveform, static_cast<Waveform*>(n->item)->name);
     return Outcome::kRedraw;
 }
 
