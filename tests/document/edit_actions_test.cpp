@@ -481,6 +481,29 @@ TEST_F(EditTest, UndoOfARowRemovalPutsNotesBackOnTheRowsTheyFollowed) {
     }
 }
 
+// Rulers one below the other that refer to a removed row go with it; undo puts them back in
+// their order, each after the item that stood above it.
+TEST_F(EditTest, UndoOfARowRemovalGivesBackRulersReferringToItInTheirOrder) {
+    SListNode* at = FindCustomRulerByName("@&-Ruler1", doc.m_waveforms, 0);
+    for (const char* name : {"@&-Ruler3", "@&-Ruler2"}) {
+        CustomRuler* r = CopyCustomRuler(ruler);
+        CopyName(r->name, name);
+        CopyName(r->endWaveform, "b");
+        ListInsert(doc.m_waveforms, at, kInsertAfter, r);
+    }
+    doc.Layout().RecalcLayout(1);
+    const std::vector<std::uint8_t> before = Snapshot();
+    const std::vector<std::string> rows = RowNames();
+    for (const RowBRemoval& c : kRowBRemovals) {
+        SCOPED_TRACE(c.name);
+        c.remove(*this);
+        ASSERT_EQ(UndoText().rfind(c.name, 0), 0u) << UndoText();
+        doc.History().Undo();
+        EXPECT_EQ(RowNames(), rows);
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
 // A ruler right below a row that it refers to goes with the row (with several objects, the rows
 // go name by name); undo puts both back where they stood, the row above the ruler and both above
 // the rows that followed.
