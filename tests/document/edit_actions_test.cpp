@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "document/action_history.h"
 #include "document/commit.h"
@@ -30,6 +31,35 @@ Edge* EdgeOf(Waveform* w, int index) { return FindEdgeByIndex(w, index); }
 template <class T>
 T* FirstOf(const ListHeader* list) {
     return static_cast<T*>(SFirst(list)->item);
+}
+
+// A step named by its Undo text.
+struct NamedStep {
+    const char* name;
+    std::function<void(EditTest&)> perform;
+};
+
+// Each step in turn, from the diagram as the one before it left it undone: it names itself,
+// performed passes the checks of performed (when given), undone and redone it is exact.
+void ExpectEachUndoneAndRedoneExactly(EditTest& t, const std::vector<NamedStep>& steps,
+                                      const std::function<void()>& performed = nullptr) {
+    for (const NamedStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<std::uint8_t> before = t.Snapshot();
+        step.perform(t);
+        ASSERT_EQ(t.UndoText(), step.name);
+        if (performed) performed();
+        t.ExpectUndoAndRedoExact(before);
+        t.d.History().Undo();
+    }
+}
+
+// Smooth Signal on row c alone.
+void SmoothC(EditTest& t) {
+    ListHeader* rows = ListCreate();
+    ListAppend(rows, t.c);
+    t.d.Edits().SmoothWaveforms(rows);
+    ListDestroy(rows, nullptr);
 }
 
 // Shown by its Undo text in test names and messages.
@@ -219,13 +249,7 @@ const ActionCase kCases[] = {
          t.d.Edits().LockWaveforms(rows, 1);
          ListDestroy(rows, nullptr);
      }},
-    {"Smooth Signal",
-     [](EditTest& t) {
-         ListHeader* rows = ListCreate();
-         ListAppend(rows, t.c);
-         t.d.Edits().SmoothWaveforms(rows);
-         ListDestroy(rows, nullptr);
-     }},
+    {"Smooth Signal", SmoothC},
     {"Modif Parameters",
      [](EditTest& t) {
          ListHeader* params = ListCreate();
@@ -337,22 +361,13 @@ TEST_F(EditTest, UndoOfADeletePutsEventsFlagsAndBreaksBackInTheirPlaces) {
     ListAppend(doc.m_timeBreaks, secondBreak);
     doc.Layout().RecalcLayout(1);
     // The first of each list, looked up afresh: undo gives back a copy.
-    const struct {
-        const char* name;
-        std::function<void(EditTest&)> remove;
-    } cases[] = {
-        {"Delete Sample Event", [](EditTest& t) { t.d.Edits().DeleteSampleEvent(FirstOf<SampleEvent>(t.d.m_sampleEvents)); }},
-        {"Delete Flag", [](EditTest& t) { t.d.Edits().DeleteFlagEvent(FirstOf<FlagEvent>(t.d.m_flagEvents)); }},
-        {"Delete Break", [](EditTest& t) { t.d.Edits().DeleteTimeBreak(FirstOf<TimeBreak>(t.d.m_timeBreaks)); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<std::uint8_t> before = Snapshot();
-        c.remove(*this);
-        ASSERT_EQ(UndoText(), c.name);
-        ExpectUndoAndRedoExact(before);
-        doc.History().Undo();
-    }
+    ExpectEachUndoneAndRedoneExactly(
+        *this,
+        {
+            {"Delete Sample Event", [](EditTest& t) { t.d.Edits().DeleteSampleEvent(FirstOf<SampleEvent>(t.d.m_sampleEvents)); }},
+            {"Delete Flag", [](EditTest& t) { t.d.Edits().DeleteFlagEvent(FirstOf<FlagEvent>(t.d.m_flagEvents)); }},
+            {"Delete Break", [](EditTest& t) { t.d.Edits().DeleteTimeBreak(FirstOf<TimeBreak>(t.d.m_timeBreaks)); }},
+        });
 }
 
 // Smoothing moves what stood on a transition it takes away onto the one that opens the merged
@@ -363,29 +378,16 @@ TEST_F(EditTest, UndoOfSmoothingGivesAMergedTransitionItsReferencesBack) {
     Relationship* onMerged = AddRelationship("M2", kRelMeasure, "a", 1, "c", 7, nullptr);
     AddRelationship("M3", kRelMeasure, "a", 1, "c", 5, nullptr);  // on the one that stays
     doc.Layout().RecalcLayout(1);
-    const struct {
-        const char* name;
-        std::function<void(EditTest&)> smooth;
-    } cases[] = {
-        {"Smooth All", [](EditTest& t) { t.d.Edits().SmoothWaveforms(nullptr); }},
-        {"Smooth Signal",
-         [](EditTest& t) {
-             ListHeader* rows = ListCreate();
-             ListAppend(rows, t.c);
-             t.d.Edits().SmoothWaveforms(rows);
-             ListDestroy(rows, nullptr);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<std::uint8_t> before = Snapshot();
-        c.smooth(*this);
-        ASSERT_EQ(UndoText(), c.name);
-        EXPECT_EQ(sample->edge, 5);
-        EXPECT_EQ(onMerged->endEdge, 5);
-        ExpectUndoAndRedoExact(before);
-        doc.History().Undo();
-    }
+    ExpectEachUndoneAndRedoneExactly(
+        *this,
+        {
+            {"Smooth All", [](EditTest& t) { t.d.Edits().SmoothWaveforms(nullptr); }},
+            {"Smooth Signal", SmoothC},
+        },
+        [&] {
+            EXPECT_EQ(sample->edge, 5);
+            EXPECT_EQ(onMerged->endEdge, 5);
+        });
 }
 
 // Undoing a delete gives every relationship, sample event and flag it took back where it stood:
@@ -481,6 +483,24 @@ TEST_F(EditTest, UndoOfARowRemovalPutsNotesBackOnTheRowsTheyFollowed) {
     }
 }
 
+namespace {
+
+// Each removal of b, undone, gives back the rows in their order and the diagram exactly.
+void ExpectRemovalsOfBUndoneExactly(EditTest& t) {
+    const std::vector<std::uint8_t> before = t.Snapshot();
+    const std::vector<std::string> rows = t.RowNames();
+    for (const RowBRemoval& c : kRowBRemovals) {
+        SCOPED_TRACE(c.name);
+        c.remove(t);
+        ASSERT_EQ(t.UndoText().rfind(c.name, 0), 0u) << t.UndoText();
+        t.d.History().Undo();
+        EXPECT_EQ(t.RowNames(), rows);
+        EXPECT_EQ(t.Snapshot(), before);
+    }
+}
+
+}  // namespace
+
 // Rulers one below the other that refer to a removed row go with it; undo puts them back in
 // their order, each after the item that stood above it.
 TEST_F(EditTest, UndoOfARowRemovalGivesBackRulersReferringToItInTheirOrder) {
@@ -492,16 +512,7 @@ TEST_F(EditTest, UndoOfARowRemovalGivesBackRulersReferringToItInTheirOrder) {
         ListInsert(doc.m_waveforms, at, kInsertAfter, r);
     }
     doc.Layout().RecalcLayout(1);
-    const std::vector<std::uint8_t> before = Snapshot();
-    const std::vector<std::string> rows = RowNames();
-    for (const RowBRemoval& c : kRowBRemovals) {
-        SCOPED_TRACE(c.name);
-        c.remove(*this);
-        ASSERT_EQ(UndoText().rfind(c.name, 0), 0u) << UndoText();
-        doc.History().Undo();
-        EXPECT_EQ(RowNames(), rows);
-        EXPECT_EQ(Snapshot(), before);
-    }
+    ExpectRemovalsOfBUndoneExactly(*this);
 }
 
 // A ruler right below a row that it refers to goes with the row (with several objects, the rows
@@ -513,14 +524,5 @@ TEST_F(EditTest, UndoOfADeleteGivesBackARowAboveTheRulerThatReferredToIt) {
     CopyName(below->startWaveform, "b");
     ListInsert(doc.m_waveforms, FindWaveformByName("b", doc.m_waveforms), kInsertAfter, below);
     doc.Layout().RecalcLayout(1);
-    const std::vector<std::uint8_t> before = Snapshot();
-    const std::vector<std::string> rows = RowNames();
-    for (const RowBRemoval& c : kRowBRemovals) {
-        SCOPED_TRACE(c.name);
-        c.remove(*this);
-        ASSERT_EQ(UndoText().rfind(c.name, 0), 0u) << UndoText();
-        doc.History().Undo();
-        EXPECT_EQ(RowNames(), rows);
-        EXPECT_EQ(Snapshot(), before);
-    }
+    ExpectRemovalsOfBUndoneExactly(*this);
 }
