@@ -157,6 +157,10 @@ struct EditAction {
     // The edge references a step renumbered (records merged), for a kind whose undo writes back
     // exactly those.
     std::shared_ptr<const EdgeReferenceWrites> renumberedReferences;
+    // The diagram's grid line style and width (what the next row starts with) before a step that
+    // made them those of the row or ruler it added, or whose grid line it changed; -1 when the
+    // step left them. Its undo puts them back.
+    std::int32_t formerGrid[2] = {-1, -1};
 
     EditAction() = default;
     EditAction(const EditAction&) = delete;

@@ -378,10 +378,13 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     if (detached) ListDestroy(detached, nullptr);
     act->kept.TakeList(PayloadKind::kObjectList, kept);
     act->written.TakeList(PayloadKind::kSimpleList, written.Release());
+    if (const auto* former = act->before.As<Waveform>())
+        TakeGridDefaults(doc, act, w->gridLineStyle, w->gridLineWidth, former->gridLineStyle, former->gridLineWidth);
     return Outcome::kRedraw;
 }
 
 Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
+    GiveBackGridDefaults(doc, act);
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
@@ -410,7 +413,7 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-// ---- Add signal: target the new row, before its name ----
+// ---- Add signal: target the new row, before its name; formerGrid (TakeGridDefaults) ----
 
 bool CompleteAddSignal(CTimingDoc&, EditAction* act, EditRequest& request) {
     auto* added = request.target.ReleaseAs<Waveform>();
@@ -432,11 +435,13 @@ Outcome PerformAddSignal(CTimingDoc& doc, EditAction* act) {
     BuildClockEdges(w, end, unit);
     MarkGridEdges(w);
     doc.Buses().UpdateBusRows(w);
+    TakeGridDefaults(doc, act, w->gridLineStyle, w->gridLineWidth);
     doc.Views().ScrollAllViews(-1, false);
     return Outcome::kDone;
 }
 
 Outcome UndoAddSignal(CTimingDoc& doc, EditAction* act) {
+    GiveBackGridDefaults(doc, act);
     SListNode* n = FindWaveformByName(act->before.Text(), doc.m_waveforms);
     if (!n) return Outcome::kRedraw;
     doc.Buses().RemoveBusBitRows(n);
@@ -692,7 +697,7 @@ Outcome UndoSetFlag(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-// ---- Add Custom Ruler: target the new ruler, before its name ----
+// ---- Add Custom Ruler: target the new ruler, before its name; formerGrid (TakeGridDefaults) ----
 
 bool CompleteAddCustomRuler(CTimingDoc&, EditAction* act, EditRequest& request) {
     auto* added = request.target.ReleaseAs<CustomRuler>();
@@ -709,11 +714,13 @@ Outcome PerformAddCustomRuler(CTimingDoc& doc, EditAction* act) {
         return Outcome::kDone;
     }
     RebuildRulerGraduations(r, -1);
+    TakeGridDefaults(doc, act, r->verticalLineStyle, r->graduationWidth);
     doc.Views().ScrollAllViews(-1, false);
     return Outcome::kDone;
 }
 
 Outcome UndoAddCustomRuler(CTimingDoc& doc, EditAction* act) {
+    GiveBackGridDefaults(doc, act);
     if (SListNode* n = FindCustomRulerByName(act->before.Text(), doc.m_waveforms, 0))
         ListRemove(doc.m_waveforms, n, FreeWaveformItem);
     return Outcome::kRedraw;
@@ -754,10 +761,13 @@ Outcome PerformEditRuler(CTimingDoc& doc, EditAction* act) {
             g->labelType = r->labelType;
             SetHeapText(&g->text, r->labelText);
         }
+    TakeGridDefaults(doc, act, r->verticalLineStyle, r->graduationWidth, former->verticalLineStyle,
+                     former->graduationWidth);
     return Outcome::kRedraw;
 }
 
 Outcome UndoEditRuler(CTimingDoc& doc, EditAction* act) {
+    GiveBackGridDefaults(doc, act);
     auto* edited = act->before.As<CustomRuler>();
     auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(edited->name, doc.m_waveforms, 0));
     if (!r) return Outcome::kDone;
