@@ -1,6 +1,8 @@
 // Edges: transitions moved by a drag or the edge dialog, the state and edge dialogs, contact
 // bounces and clock cycles.
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
@@ -253,7 +255,7 @@ Outcome UndoEditBounce(CTimingDoc& doc, EditAction* act) {
 
 // ---- Add Bounce: target the row's name, before the bounce record to insert (its index the
 // record it goes before; one the row does not have puts it after the last); a the index the
-// bounce took, which undo takes out ----
+// bounce took, which undo takes out; kept the rows the delays it reached moved ----
 
 bool CompleteAddBounce(CTimingDoc&, EditAction* act, EditRequest& request) {
     act->target.Take(HeapName(request.target.Text()));
@@ -268,17 +270,26 @@ Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
     Edge* copy = CopyEdge(bounce);
     if (!copy) return Outcome::kDone;
     if (!w->edges) w->edges = ListCreate();
+    act->kept.Reset();
+    std::vector<std::pair<Waveform*, std::int32_t>> moved;
     if (SListNode* en = FindEdgeNodeByIndex(w, bounce->index)) {
         auto* e = static_cast<Edge*>(en->item);
         ListInsert(w->edges, en, kInsertBefore, copy);
         e->duration -= bounce->duration;
         RenumberEdges(w);
         doc.Timing().ShiftEdgeReferences(w, e->index - 2, 1);
+        moved.emplace_back(w, e->index - 1);  // the record after the bounce starts later
     } else {
         ListAppend(w->edges, copy);
         RenumberEdges(w);
     }
     act->a = copy->index;
+    // The bounce's opening transition takes the record's own band: the delays ending there, and
+    // those the later start reaches, hold after the step as propagating them again would have it.
+    moved.emplace_back(w, copy->index - 1);
+    ListHeader* changed = nullptr;
+    doc.Delays().SettleDelaysAtTransitions(moved, &changed);
+    act->kept.TakeList(PayloadKind::kObjectList, changed);
     doc.Buses().UpdateBusRows(w);
     return Outcome::kRedraw;
 }
@@ -287,6 +298,11 @@ Outcome UndoAddBounce(CTimingDoc& doc, EditAction* act) {
     auto* bounce = act->before.As<Edge>();
     Waveform* w = bounce ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
+    if (act->kept) {
+        ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
+        doc.Delays().RestoreWaveformEdges(&kept);
+        FreeWaveformCopies(kept);
+    }
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
     SListNode* following = en->next;

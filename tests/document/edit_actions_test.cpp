@@ -13,6 +13,7 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/delay_propagation.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/object_copies.h"
@@ -368,6 +369,24 @@ TEST_F(EditTest, UndoOfADeletePutsEventsFlagsAndBreaksBackInTheirPlaces) {
             {"Delete Flag", [](EditTest& t) { t.d.Edits().DeleteFlagEvent(FirstOf<FlagEvent>(t.d.m_flagEvents)); }},
             {"Delete Break", [](EditTest& t) { t.d.Edits().DeleteTimeBreak(FirstOf<TimeBreak>(t.d.m_timeBreaks)); }},
         });
+}
+
+// A contact bounce put on the transition a delay ends on opens with that transition: the delay's
+// band stays on it, where propagating the delays again would put it, and undo gives the row back.
+TEST_F(EditTest, ABounceOnADelaysEndKeepsTheDelayHolding) {
+    AddDelay("D1", "c", 1, "a", 1, "0,3");
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    doc.Layout().RecalcLayout(1);
+    const std::vector<std::uint8_t> before = Snapshot();
+    Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
+    bounce->index = 2;
+    bounce->peakCount = 3;
+    doc.Edits().AddContactBounce(a, bounce);
+    ASSERT_EQ(UndoText(), "Add Bounce");
+    const std::vector<std::uint8_t> performed = Snapshot();
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    EXPECT_EQ(Snapshot(), performed) << "propagating the delays again moved an edge";
+    ExpectUndoAndRedoExact(before);
 }
 
 // Smoothing moves what stood on a transition it takes away onto the one that opens the merged
