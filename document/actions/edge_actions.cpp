@@ -103,6 +103,23 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     return !putBack;
 }
 
+// The delays the step's changed transitions reach hold after it, as propagating them all again
+// would have them; the rows they moved are kept (in kept) as first found, for the undo.
+void SettleDelaysAt(CTimingDoc& doc, EditAction* act, const std::vector<std::pair<Waveform*, std::int32_t>>& moved) {
+    ListHeader* changed = nullptr;
+    doc.Delays().SettleDelaysAtTransitions(moved, &changed);
+    act->kept.TakeList(PayloadKind::kObjectList, changed);
+}
+
+// The rows the step's delays moved, given back as the step found them; whether there were any.
+bool PutBackSettledRows(CTimingDoc& doc, EditAction* act) {
+    if (!act->kept) return false;
+    ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
+    doc.Delays().RestoreWaveformEdges(&kept);
+    FreeWaveformCopies(kept);
+    return true;
+}
+
 Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     SListNode* n = doc.FindRowByName(act->target.Text());
     if (!n) return Outcome::kDone;
@@ -159,13 +176,7 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
     CommitOf(doc).EdgesOnly();  // the rows the delays moved back, and the edge's own
-    bool restored = false;
-    if (act->kept) {
-        ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
-        doc.Delays().RestoreWaveformEdges(&kept);
-        FreeWaveformCopies(kept);
-        restored = true;
-    }
+    const bool restored = PutBackSettledRows(doc, act);
     Waveform* w = ChangedRow(doc, act);
     if (!w) return Outcome::kDone;
     if (auto* former = act->after.As<Edge>()) {
@@ -184,7 +195,8 @@ Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
 }
 
 // ---- Edit State, Edit Edge, Edit Bounce: target the row's name, before the edited record,
-// after the live record as it was ----
+// after the live record as it was; for a bounce, t1 how much it grew and kept the rows the
+// delays it reached moved ----
 
 bool CompleteEditRecord(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const char* name = request.target.Text();
@@ -237,8 +249,14 @@ Outcome PerformEditBounce(CTimingDoc& doc, EditAction* act) {
     const double old = e->duration;
     AssignEdge(w, e, edited);
     act->t1 = e->duration - old;
+    act->kept.Reset();
+    std::vector<std::pair<Waveform*, std::int32_t>> moved{{w, edited->index - 1}};  // its own band
     if (act->t1 > 1.0)
-        if (Edge* next = FindEdgeByIndex(w, edited->index + 2)) next->duration -= act->t1;
+        if (Edge* next = FindEdgeByIndex(w, edited->index + 2)) {
+            next->duration -= act->t1;
+            moved.emplace_back(w, next->index - 1);
+        }
+    SettleDelaysAt(doc, act, moved);
     return Outcome::kRedraw;
 }
 
@@ -246,6 +264,7 @@ Outcome UndoEditBounce(CTimingDoc& doc, EditAction* act) {
     auto* former = act->after.As<Edge>();
     Waveform* w = former ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
+    PutBackSettledRows(doc, act);
     if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
     if (act->t1 > 1.0)
         if (Edge* next = FindEdgeByIndex(w, former->index + 2)) next->duration += act->t1;
@@ -285,11 +304,9 @@ Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
     }
     act->a = copy->index;
     // The bounce's opening transition takes the record's own band: the delays ending there, and
-    // those the later start reaches, hold after the step as propagating them again would have it.
+    // those the later start reaches, hold after the step.
     moved.emplace_back(w, copy->index - 1);
-    ListHeader* changed = nullptr;
-    doc.Delays().SettleDelaysAtTransitions(moved, &changed);
-    act->kept.TakeList(PayloadKind::kObjectList, changed);
+    SettleDelaysAt(doc, act, moved);
     doc.Buses().UpdateBusRows(w);
     return Outcome::kRedraw;
 }
@@ -298,11 +315,7 @@ Outcome UndoAddBounce(CTimingDoc& doc, EditAction* act) {
     auto* bounce = act->before.As<Edge>();
     Waveform* w = bounce ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
-    if (act->kept) {
-        ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
-        doc.Delays().RestoreWaveformEdges(&kept);
-        FreeWaveformCopies(kept);
-    }
+    PutBackSettledRows(doc, act);
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
     SListNode* following = en->next;

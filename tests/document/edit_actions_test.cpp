@@ -371,22 +371,36 @@ TEST_F(EditTest, UndoOfADeletePutsEventsFlagsAndBreaksBackInTheirPlaces) {
         });
 }
 
-// A contact bounce put on the transition a delay ends on opens with that transition: the delay's
-// band stays on it, where propagating the delays again would put it, and undo gives the row back.
+// A contact bounce put on the transition a delay ends on, or edited there, opens with that
+// transition: the delay's band stays on it, where propagating the delays again would put it, and
+// undo gives the row back.
 TEST_F(EditTest, ABounceOnADelaysEndKeepsTheDelayHolding) {
     AddDelay("D1", "c", 1, "a", 1, "0,3");
     WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
     doc.Layout().RecalcLayout(1);
-    const std::vector<std::uint8_t> before = Snapshot();
-    Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
-    bounce->index = 2;
-    bounce->peakCount = 3;
-    doc.Edits().AddContactBounce(a, bounce);
-    ASSERT_EQ(UndoText(), "Add Bounce");
-    const std::vector<std::uint8_t> performed = Snapshot();
-    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
-    EXPECT_EQ(Snapshot(), performed) << "propagating the delays again moved an edge";
-    ExpectUndoAndRedoExact(before);
+    auto holds = [&] {
+        const std::vector<std::uint8_t> performed = Snapshot();
+        WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+        EXPECT_EQ(Snapshot(), performed) << "propagating the delays again moved an edge";
+    };
+    const NamedStep addBounce{"Add Bounce", [](EditTest& t) {
+                                  Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
+                                  bounce->index = 2;
+                                  bounce->peakCount = 3;
+                                  t.d.Edits().AddContactBounce(t.a, bounce);
+                              }};
+    ExpectEachUndoneAndRedoneExactly(*this, {addBounce}, holds);
+    addBounce.perform(*this);
+    doc.History().Clear();
+    ExpectEachUndoneAndRedoneExactly(*this,
+                                     {{"Edit Bounce",
+                                       [](EditTest& t) {
+                                           Edge* edited = CopyEdge(EdgeOf(t.a, 2));
+                                           edited->minUncertainty = 1 * kNs;
+                                           edited->duration += 1 * kNs;
+                                           Commit(t.d).Stage(EditRequest(kActEditBounce).TargetName("a").With(edited)).Push();
+                                       }}},
+                                     holds);
 }
 
 // Smoothing moves what stood on a transition it takes away onto the one that opens the merged
