@@ -41,13 +41,13 @@ bool CompleteEditBreak(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     return true;
 }
 
-// ---- Delete Break: target its copy, before points at the live break; b its place in the list,
+// ---- Delete Break: target its copy, by which perform finds the break (the one it deleted may
+// have been freed and made again by undo and redo of the steps before); b its place in the list,
 // where undo puts it back ----
 
 bool CompleteDeleteBreak(CTimingDoc&, EditAction* act, EditRequest& request) {
     auto* live = request.target.As<TimeBreak>();
     if (!live) return false;
-    act->before.Borrow(live);
     act->target.Take(CopyTimeBreak(live));
     return static_cast<bool>(act->target);
 }
@@ -145,8 +145,9 @@ Outcome PerformEditBreak(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformDeleteBreak(CTimingDoc& doc, EditAction* act) {
-    for (SListNode* n = SFirst(doc.m_timeBreaks); n; n = n->next)
-        if (n->item == act->before.As<void>()) {
+    const auto* copy = act->target.As<TimeBreak>();
+    for (SListNode* n = SFirst(doc.m_timeBreaks); n && copy; n = n->next)
+        if (const auto* b = static_cast<TimeBreak*>(n->item); b->time == copy->time && b->style == copy->style) {
             act->b = PlaceInList(doc.m_timeBreaks, n);
             ListRemove(doc.m_timeBreaks, n, FreeTimeBreak);
             break;
@@ -252,7 +253,6 @@ Outcome UndoDeleteBreak(CTimingDoc& doc, EditAction* act) {
         FreeTimeBreak(copy);
         return Outcome::kDone;
     }
-    act->before.Borrow(copy);  // redo removes this one
     return Outcome::kRedraw;
 }
 

@@ -371,6 +371,25 @@ TEST_F(EditTest, UndoOfADeletePutsEventsFlagsAndBreaksBackInTheirPlaces) {
         });
 }
 
+// A break inserted and deleted, both undone and both redone: the redone delete takes the break
+// the redone insert made again, not the one undo freed.
+TEST_F(EditTest, RedoOfABreaksDeleteAfterItsInsertIsRedoneTakesItAway) {
+    const std::vector<std::uint8_t> before = Snapshot();
+    doc.Edits().InsertTimeBreak(300 * kNs, 1);
+    const std::vector<std::uint8_t> inserted = Snapshot();
+    doc.Edits().DeleteTimeBreak(doc.FindTimeBreakAt(300 * kNs));
+    ASSERT_EQ(UndoText(), "Delete Break");
+    const std::vector<std::uint8_t> deleted = Snapshot();
+    doc.History().Undo();
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), before);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), inserted);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), deleted);
+    EXPECT_EQ(doc.FindTimeBreakAt(300 * kNs), nullptr);
+}
+
 // A contact bounce put on the transition a delay ends on, or edited there, opens with that
 // transition: the delay's band stays on it, where propagating the delays again would put it, and
 // undo gives the row back.
