@@ -117,14 +117,6 @@ void ClearClockFields(Waveform* copy) {
     copy->dutyCycle = 0;
 }
 
-// The next new waveform starts with this row's grid line style and width: a new row's, or those
-// the dialog changed (a row left as it was keeps the diagram's defaults as they are).
-void TakeGridDefaults(CTimingDoc& doc, const Waveform* w, const Waveform* before) {
-    if (before && w->gridLineStyle == before->gridLineStyle && w->gridLineWidth == before->gridLineWidth) return;
-    ContentOf(doc).m_diagramSettings.gridType = w->gridLineStyle;
-    ContentOf(doc).m_diagramSettings.gridWidth = w->gridLineWidth;
-}
-
 // Whether the delays held by the clock's edges can follow its new timing, the copy. The check
 // runs with the copy under the clock's old name, so that the delays find it; the table and the
 // check read one delay index, as only edge durations change between them. It moves the delays'
@@ -225,7 +217,6 @@ void ApplySignalPropDlg(CTimingDoc& doc, Waveform* copy, const SignalPropFields&
         ClearClockFields(copy);
     }
     ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, false);
-    TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
 
 bool ApplySignalChanges(CTimingDoc& doc, const SignalPropFields& dlg) {
@@ -264,7 +255,6 @@ void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg) 
     CopyName(copy->initialValue, dlg.m_initialValue.c_str());
     if (!dlg.m_waveform) ClearClockFields(copy);  // a row made of a clock keeps them, as above
     ApplyGrid(copy, 0, dlg.m_gridBlock, false);
-    TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
 
 bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg) {
@@ -358,7 +348,6 @@ WaveformCopy ClockCopy(CTimingDoc& doc, const ClockPropFields& dlg) {
 
 void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) {
     WriteClockFields(doc, copy, dlg);
-    TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
 
 std::string ClockChangeRefusal(CTimingDoc& doc, const ClockPropFields& dlg) {
@@ -377,7 +366,6 @@ bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
         ShowMessage(refusal, "Error found", kMsgOk | kMsgIconError);
         return false;
     }
-    TakeGridDefaults(doc, copy.get(), live);
     EditsOf(doc).EditWaveform(copy.release(), live->name, 0);
     return true;
 }

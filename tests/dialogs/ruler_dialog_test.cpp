@@ -62,6 +62,30 @@ TEST_F(RulerDialog, ChecksRefuseInOrder) {
     EXPECT_EQ(UndoText(), "Edit Ruler");
 }
 
+// The grid line style and width the dialog gives the ruler become the diagram's, for the next row,
+// within the step: undo gives the diagram its own back, redo the ruler's again.
+TEST_F(RulerDialog, ItsGridLineBecomesTheDiagramsWithinTheStep) {
+    using namespace ruler_dlg;
+    const DiagramSettings before = doc.m_diagramSettings;
+    host.Then([](Dialog& d) {
+        d.Select(kGridStyle, 3);
+        d.Type(kWidth, "4");
+        d.Press(kIdOk);
+    });
+    EditCustomRulerProperties(doc, ruler);
+    ASSERT_EQ(UndoText(), "Edit Ruler");
+    const std::int32_t style = ruler->verticalLineStyle;
+    ASSERT_NE(style, before.gridType);
+    EXPECT_EQ(doc.m_diagramSettings.gridType, style);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, 4);
+    doc.History().Undo();
+    EXPECT_EQ(doc.m_diagramSettings.gridType, before.gridType);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, before.gridWidth);
+    doc.History().Redo();
+    EXPECT_EQ(doc.m_diagramSettings.gridType, style);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, 4);
+}
+
 TEST_F(RulerDialog, RowsLabelAndGridEndFollowTheirRules) {
     using namespace ruler_dlg;
     host.Then([](Dialog& d) {

@@ -212,8 +212,10 @@ TEST_F(SignalBusDialog, BusLabelValueKeepsTheTextAndIncrementEmptiesIt) {
 }  // namespace
 
 namespace {
+// The defaults change within the step: undo gives the diagram its own back, redo the row's again.
 TEST_F(SignalBusDialog, GridEditedThroughGridButtonReachesTheRowAndTheNextRowsDefaults) {
     using namespace signal_dlg;
+    const DiagramSettings before = doc.m_diagramSettings;
     host.Then([](Dialog& d) {
         EXPECT_FALSE(d.IsEnabled(kGridButton));
         d.Click(kGrid);
@@ -230,6 +232,12 @@ TEST_F(SignalBusDialog, GridEditedThroughGridButtonReachesTheRowAndTheNextRowsDe
     EXPECT_EQ(sig->gridShown, 1);
     EXPECT_EQ(sig->gridLineStyle, 3);
     EXPECT_EQ(sig->gridLineWidth, 4);
+    EXPECT_EQ(doc.m_diagramSettings.gridType, 3);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, 4);
+    doc.History().Undo();
+    EXPECT_EQ(doc.m_diagramSettings.gridType, before.gridType);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, before.gridWidth);
+    doc.History().Redo();
     EXPECT_EQ(doc.m_diagramSettings.gridType, 3);
     EXPECT_EQ(doc.m_diagramSettings.gridWidth, 4);
 }

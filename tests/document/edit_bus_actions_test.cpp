@@ -125,6 +125,23 @@ void ReferencesOnBitRows(BusActions& t, bool ruler = true) {
     t.d.Layout().RecalcLayout(1);
 }
 
+// The bus's first two records at one level, as a level chosen for them leaves them: smoothing
+// merges them, and the bit rows follow.
+void LevelRecordsOnBus(BusActions& t) {
+    WriteEdgesByHand([&] {
+        for (std::int32_t record : {0, 2}) FindEdgeByIndex(t.bus, record)->state = kStateLow;
+        t.d.Buses().UpdateBusRows(t.bus);
+    });
+}
+
+// The bus alone smoothed.
+void SmoothBus(BusActions& t) {
+    ListHeader* rows = ListCreate();
+    ListAppend(rows, t.bus);
+    t.d.Edits().SmoothWaveforms(rows);
+    ListDestroy(rows, nullptr);
+}
+
 // The bus edited through its properties: edit changes the copy the dialog hands over.
 void EditBus(BusActions& t, const std::function<void(Waveform*)>& edit) {
     Waveform* edited = CopyWaveform(t.bus, 1);
@@ -157,6 +174,8 @@ const BusCase kBusCases[] = {
          t.d.Edits().EditWaveform(edited, "D[3:0]", 0);
      }},
     {"Smooth All", [](BusActions& t) { t.d.Edits().SmoothWaveforms(nullptr); }},
+    {"Smooth All", [](BusActions& t) { t.d.Edits().SmoothWaveforms(nullptr); }, LevelRecordsOnBus, false},
+    {"Smooth Signal", SmoothBus, LevelRecordsOnBus, false},
     // Another row renamed leaves the bit rows alone; the bus renamed renames them, their own
     // heights and fields kept.
     {"Search & Replace", [](BusActions& t) { t.d.Edits().ReplaceWaveformNames("c", "irq", 1, 0); }},

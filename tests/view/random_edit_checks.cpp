@@ -1,5 +1,6 @@
 // The checks a random edit run makes after every step (see random_edit_run.h).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -251,8 +252,20 @@ design_fields::Fields EditRun::FieldsOf(const std::vector<char>& bytes, const ch
 }
 
 std::string EditRun::Explain(const std::vector<char>& now, const std::vector<char>& expected) {
-    std::string out = viewtest::Difference(now, expected) + "; fields expected -> now:\n" +
-                      design_fields::Differences(FieldsOf(expected, "expected.vld"), FieldsOf(now, "now.vld"));
+    std::string named = design_fields::Differences(FieldsOf(expected, "expected.vld"), FieldsOf(now, "now.vld"));
+    if (named.empty() && now != expected) {
+        // No field the reading gives tells them apart: the bytes where they part, for a closer look.
+        std::size_t at = 0;
+        while (at < now.size() && at < expected.size() && now[at] == expected[at]) ++at;
+        auto bytes = [&](const std::vector<char>& file) {
+            std::string text;
+            for (std::size_t k = at - std::min<std::size_t>(at, 16); k < std::min(file.size(), at + 32); ++k)
+                text += std::isprint(static_cast<unsigned char>(file[k])) ? file[k] : '.';
+            return text;
+        };
+        named = "(no stored field named) bytes there: '" + bytes(expected) + "' -> '" + bytes(now) + "'\n";
+    }
+    std::string out = viewtest::Difference(now, expected) + "; fields expected -> now:\n" + named;
     return out.size() > 2000 ? out.substr(0, 2000) + "..." : out;
 }
 
