@@ -20,9 +20,9 @@ DialogTemplate MakeTemplate(const std::string& caption) {
     d.title = caption;
     d.controls = {
         {1001, ControlKind::kStatic, "From"},
-        {kFrom, ControlKind::kDropList, "", 0, ButtonRole::kNone, 16},
+        {kFrom, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 16},
         {1002, ControlKind::kStatic, "To"},
-        {kTo, ControlKind::kDropList, "", 0, ButtonRole::kNone, 16},
+        {kTo, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 16},
         {kAllWaveforms, ControlKind::kButton, "All"},
         {1003, ControlKind::kStatic, "From"},
         {kTimeFrom, ControlKind::kEdit, "", 0, ButtonRole::kNone, 8},

@@ -70,6 +70,7 @@ enum ControlFlags : int {
     kCtlUnitLabel = 16,    // a short label after a field (units)
     kCtlNoneEntry = 32,    // a line-style list whose first item is "None"
     kCtlMultiLine = 64,    // an edit of several lines, CR LF between them; Enter starts a new line
+    kCtlLongList = 128,    // a drop list that may hold every row (or parameter) of the diagram
 };
 
 // Where a button sits: among the controls, or with the dialog's standard buttons.

@@ -50,6 +50,8 @@ wxString ToEdit(const ControlSpec& spec, const std::string& text) {
     return Label(ToEditLines(text));
 }
 int EditLinesHeight(wxWindow* parent) { return parent->GetCharHeight() * 4 + 12; }
+// The width a drop list's template asks for.
+int ListWidth(const wxWindow& list, const ControlSpec& spec) { return list.GetCharWidth() * (spec.widthChars + 4); }
 
 // GTK draws a greyed field almost as white as one that takes typing: it shows in a grey of the
 // dialog's own instead, so that nobody types into it unawares.
@@ -280,9 +282,14 @@ wxWindow* DialogControls::CreateControl(wxWindow* parent, const ControlSpec& spe
                                        (spec.flags & kCtlGroupStart) ? wxRB_GROUP : 0);
             break;
         case ControlKind::kDropList: {
-            auto* choice = new wxChoice(parent, wxID_ANY);
-            if (spec.widthChars > 0) choice->SetMinSize(wxSize(choice->GetCharWidth() * (spec.widthChars + 4), -1));
-            window = choice;
+            if (spec.flags & kCtlLongList) {
+                auto* list = new NameListCombo(parent, NameListCombo::Text::kChosen);
+                if (spec.widthChars > 0) list->SetMinSize(wxSize(ListWidth(*list, spec), -1));
+                window = list;
+                break;
+            }
+            window = new wxChoice(parent, wxID_ANY);
+            if (spec.widthChars > 0) window->SetMinSize(wxSize(ListWidth(*window, spec), -1));
             break;
         }
         case ControlKind::kButton: window = new wxButton(parent, wxID_ANY, Label(spec.caption)); break;
@@ -324,7 +331,12 @@ void DialogControls::BindControl(wxWindow* window, const ControlSpec& spec) {
             window->Bind(wxEVT_RADIOBUTTON, [this, id](wxCommandEvent&) { m_dialog.Click(id); });
             break;
         case ControlKind::kDropList:
-            window->Bind(wxEVT_CHOICE, [this, id](wxCommandEvent& e) { m_dialog.Select(id, e.GetSelection()); });
+            if (spec.flags & kCtlLongList)
+                window->Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent& e) {
+                    if (!m_pushing) m_dialog.Select(id, e.GetSelection());
+                });
+            else
+                window->Bind(wxEVT_CHOICE, [this, id](wxCommandEvent& e) { m_dialog.Select(id, e.GetSelection()); });
             break;
         case ControlKind::kLineStyle:
             window->Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent& e) { m_dialog.Select(id, e.GetSelection()); });
@@ -414,6 +426,13 @@ void DialogControls::ControlChanged(int id) {
             if (s.checked) static_cast<wxRadioButton*>(window)->SetValue(true);
             break;
         case ControlKind::kDropList:
+            if (spec->flags & kCtlLongList) {
+                auto* list = static_cast<NameListCombo*>(window);
+                if (list->Items() != s.items) list->SetItems(s.items);
+                if (list->GetSelection() != s.selection) list->SetSelection(s.selection);
+                break;
+            }
+            [[fallthrough]];
         case ControlKind::kLineStyle: {
             // Compared with what was pushed, not read back item by item from the toolkit, and
             // filled in one call.
@@ -425,6 +444,11 @@ void DialogControls::ControlChanged(int id) {
                 dynamic_cast<wxItemContainer*>(window)->Set(names);
                 pushed = s.items;
                 relayout = true;
+                // As wide as the template asks, and never narrower than its widest item.
+                if (spec->kind == ControlKind::kDropList && spec->widthChars > 0) {
+                    window->SetMinSize(wxDefaultSize);
+                    window->SetMinSize(wxSize(std::max(ListWidth(*window, *spec), window->GetBestSize().x), -1));
+                }
             }
             if (spec->kind == ControlKind::kDropList)
                 static_cast<wxChoice*>(window)->SetSelection(s.selection);
