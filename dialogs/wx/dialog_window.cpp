@@ -26,6 +26,8 @@ namespace {
 // GNOME's spacing: 12 px borders, 6 px gaps.
 constexpr int kBorder = 12;
 constexpr int kGap = 6;
+// What waits for a pause in the typing runs this long after the last key.
+constexpr int kInputPauseMs = 300;
 
 wxWindowID StandardId(ButtonRole role) {
     switch (role) {
@@ -82,12 +84,19 @@ DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
     SetSizer(top);
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
+    m_pause.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        std::function<void()> task = std::move(m_waitingTask);
+        m_waitingTask = nullptr;
+        if (task && m_dialog.IsOpen()) task();
+    });
     PressDefaultOnEnter(*this);
     EscapeClosesOpenList(*this);
     F1PressesHelp(*this);
 }
 
 DialogWindow::~DialogWindow() {
+    m_pause.Stop();
     m_dialog.SetObserver(nullptr);
     // The controls go while their binding is still here (a field may lose the focus as it goes).
     m_controls.SetEnded();
@@ -487,7 +496,15 @@ void DialogControls::PushAll() {
     for (wxWindow* text : m_runtimeTexts) text->InvalidateBestSize();
 }
 
+bool DialogWindow::RunWhenInputPauses(std::function<void()>& task) {
+    m_waitingTask = std::move(task);
+    m_pause.StartOnce(kInputPauseMs);
+    return true;
+}
+
 void DialogWindow::DialogEnded(int result) {
+    m_pause.Stop();
+    m_waitingTask = nullptr;
     m_controls.SetEnded();
     if (IsModal()) EndModal(result);
 }
