@@ -200,7 +200,8 @@ TEST(DialogWindow, TheDelayNameListHoldsEveryNameInOrder) {
 // Every dialog that lists the diagram's rows (or its clocks, or its parameters), on a diagram of
 // hundreds: each list holds them all in the diagram's order, in a list that keeps them as one
 // array and draws only the lines in view (the toolkit's drop list makes, measures and lays out a
-// menu item for each: minutes for two lists of 2,000 rows).
+// menu item for each: seconds for two lists of 2,000 rows, growing with the square of their
+// length).
 TEST(DialogWindow, EveryListOfRowsHoldsThemAllInOrder) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ASSERT_TRUE(EnsureWx());
