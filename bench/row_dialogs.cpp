@@ -5,8 +5,9 @@
 // shows to offer its height), Print, the Grid dialog of a signal, the sample and flag event
 // dialogs; beside them Signal Properties, a dialog that lists no row, as the reference. Also each
 // key typed in the picture dialog's Width field, the height it then offers once the typing pauses
-// (what the picture shows measured at the width typed), and a change of its first row. Arguments:
-// the signals and the relationships of the diagram. Needs a display (run it under Xvfb).
+// (what the picture shows measured at the width typed) or once other rows are chosen, and a
+// change of its first row. Arguments: the signals and the relationships of the diagram. Needs a
+// display (run it under Xvfb).
 #include <benchmark/benchmark.h>
 
 #include "bench/diagram_counts.h"
@@ -218,9 +219,11 @@ void BM_PictureWidthKey(benchmark::State& state) {
     ReportCounts(state, s.Doc().m_waveforms, s.Doc().m_relationships);
 }
 
-// The height the picture dialog offers once the typing of a width pauses (what the picture shows
-// measured at that width), for two widths in turn; each iteration one offer.
-void BM_PictureHeightOffer(benchmark::State& state) {
+// The height the picture dialog offers once the typing pauses (what the picture shows measured
+// as the fields stand), the fields changed by change and put back in turn; each iteration one
+// offer.
+void TimeHeightOffers(benchmark::State& state,
+                      const std::function<void(CopyToClipboardFields&, const Dialog&, bool)>& change) {
     Scene& s = SceneFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::string offered;
     bool measured = false;
@@ -228,12 +231,12 @@ void BM_PictureHeightOffer(benchmark::State& state) {
                [&](DialogWindow& dialog) {
                    const auto* picture = dynamic_cast<const CCopyToClipboardDlg*>(&dialog.Core());
                    if (!picture || !picture->m_heightOffer) return;
-                   CopyToClipboardFields typed = *picture;
-                   const std::string width = typed.m_width;
-                   bool longer = false;
+                   const CopyToClipboardFields opened = *picture;
+                   bool changed = false;
                    for (auto _ : state) {
-                       longer = !longer;
-                       typed.m_width = longer ? width + "0" : width;
+                       changed = !changed;
+                       CopyToClipboardFields typed = opened;
+                       change(typed, dialog.Core(), changed);
                        const Clock::time_point t0 = Clock::now();
                        offered = picture->m_heightOffer(typed);
                        state.SetIterationTime(Ms(t0) / 1000.0);
@@ -246,6 +249,20 @@ void BM_PictureHeightOffer(benchmark::State& state) {
     }
     state.counters["offered_height"] = std::atof(offered.c_str());
     ReportCounts(state, s.Doc().m_waveforms, s.Doc().m_relationships);
+}
+
+// A width typed, then the one the dialog opened with.
+void BM_PictureHeightOffer(benchmark::State& state) {
+    TimeHeightOffers(state, [](CopyToClipboardFields& typed, const Dialog&, bool changed) {
+        if (changed) typed.m_width += "0";
+    });
+}
+
+// The last row alone chosen, then every row again: the picture's rows are not the diagram's.
+void BM_PictureRowsOffer(benchmark::State& state) {
+    TimeHeightOffers(state, [](CopyToClipboardFields& typed, const Dialog& dialog, bool changed) {
+        if (changed) typed.m_firstWaveform = dialog.State(clip_dlg::kFrom).items.back();
+    });
 }
 
 // The picture dialog's first row chosen, then the first again; each iteration one choice, with
@@ -293,6 +310,7 @@ int main(int argc, char** argv) {
     };
     const std::pair<const char*, Fn> keys[] = {{"BM_PictureWidthKey", BM_PictureWidthKey},
                                                {"BM_PictureHeightOffer", BM_PictureHeightOffer},
+                                               {"BM_PictureRowsOffer", BM_PictureRowsOffer},
                                                {"BM_PictureFirstRowChosen", BM_PictureFirstRowChosen}};
     for (const auto& [rows, relationships] : {std::pair{200, 2000}, {2000, 20000}, {20000, 20000}}) {
         for (const auto& [name, fn] : dialogs)
