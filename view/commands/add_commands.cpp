@@ -71,7 +71,7 @@ template <class Fields>
 void AddRow(CTimingDoc& doc, const Fields& dlg, void (*apply)(CTimingDoc&, Waveform*, const Fields&)) {
     Waveform* w = NewWaveform();
     apply(doc, w, dlg);
-    EditsOf(doc).AddWaveform(w);
+    EditsOf(doc).AddWaveform(w, GridDefaultsOf(w, nullptr));
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ void AddCustomRuler(CTimingDoc& doc) {
     if (!d.Run(doc)) return;
     CustomRuler* r = NewCustomRuler();
     ApplyCustomRulerPropDlg(doc, r, f);
-    EditsOf(doc).AddCustomRuler(r);
+    EditsOf(doc).AddCustomRuler(r, GridDefaultsOf(r, nullptr));
 }
 
 void AddWaveformSeparator(CTimingDoc& doc) {
