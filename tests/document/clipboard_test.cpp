@@ -59,6 +59,18 @@ protected:
         ListAppend(doc.m_waveforms, w);
         return w;
     }
+    // A measure from the start of row a to the start of row b.
+    static Relationship* AddMeasure(CTimingDoc& doc, const char* a, const char* b) {
+        if (!doc.m_relationships) doc.m_relationships = ListCreate();
+        Relationship* r = NewRelationship();
+        r->relKind = kRelMeasure;
+        CopyName(r->name, "Measure1");
+        CopyName(r->startRow, a);
+        CopyName(r->endRow, b);
+        r->startEdge = r->endEdge = -1;
+        ListAppend(doc.m_relationships, r);
+        return r;
+    }
     static Annotation* AddAnnotation(CTimingDoc& doc, std::int32_t id) {
         if (!doc.m_annotations) doc.m_annotations = ListCreate();
         Annotation* a = NewAnnotation(doc.m_annotations, LogFont{});
@@ -397,16 +409,9 @@ TEST_F(Clipboard, LanesUnderARemovedRowBecomeAutomaticWithinTheStep) {
         CustomRuler* ruler = NewCustomRuler();
         CopyName(ruler->name, "@&-Ruler1");
         ListAppend(doc.m_waveforms, ruler);
-        doc.m_relationships = ListCreate();
-        Relationship* r = NewRelationship();
-        r->relKind = kRelMeasure;
-        CopyName(r->name, "Measure1");
-        CopyName(r->startRow, "a");
-        CopyName(r->endRow, "b");
-        r->startEdge = r->endEdge = -1;
+        Relationship* r = AddMeasure(doc, "a", "b");
         r->fixedLane = 1;
         CopyName(r->hostRow, "HOST");
-        ListAppend(doc.m_relationships, r);
         doc.m_sampleEvents = ListCreate();
         auto sample = [&](const char* name, const char* host) {
             SampleEvent* e = NewSampleEvent();
@@ -457,15 +462,7 @@ TEST_F(Clipboard, CutSignalComesBackWithTheRelationshipThatReferredToIt) {
     CTimingDoc doc;
     AddRow(doc, "a");
     AddRow(doc, "b");
-    doc.m_relationships = ListCreate();
-    Relationship* r = NewRelationship();
-    r->relKind = kRelMeasure;
-    CopyName(r->name, "Measure1");
-    CopyName(r->startRow, "a");
-    CopyName(r->endRow, "b");
-    r->startEdge = -1;
-    r->endEdge = -1;
-    ListAppend(doc.m_relationships, r);
+    AddMeasure(doc, "a", "b");
     ListHeader* selection = Select({Row(doc, "a")});
     doc.Clipboard().CutSelection(&selection);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"b"}));
