@@ -1349,8 +1349,8 @@ const std::vector<StepKind>& StepKinds() {
         {"clock cycles", 1, ClockCycles, {kActAddClockCycles}},
         {"end of the diagram", 1, EndOfDiagram, {kActFixEndDiagram}},
         // Rows.
-        {"add a row", 2, AddRow, {kActAddSignal, kActDiagramDefaults}},
-        {"row properties", 2, RowProperties, {kActEditSignal, kActDiagramDefaults}},
+        {"add a row", 2, AddRow, {kActAddSignal}},
+        {"row properties", 2, RowProperties, {kActEditSignal}},
         {"clock period or factor", 1, ClockPeriod, {kActEditSignal}},
         {"derived clock OK'd as opened", 1, DerivedOk, {}},
         {"rename in place", 1, RenameInPlace, {kActEditSignal}},
@@ -1370,7 +1370,7 @@ const std::vector<StepKind>& StepKinds() {
         // Rulers, separators, breaks.
         {"add a ruler", 1, [](EditRun& r) { return AddRulerOrSeparator(r, true); }, {kActAddCustomRuler}},
         {"add a separator", 1, [](EditRun& r) { return AddRulerOrSeparator(r, false); }, {kActAddSeparator}},
-        {"ruler properties", 1, [](EditRun& r) { return RulerOrSeparatorProperties(r, true); }, {kActEditRuler, kActDiagramDefaults}},
+        {"ruler properties", 1, [](EditRun& r) { return RulerOrSeparatorProperties(r, true); }, {kActEditRuler}},
         {"separator properties", 1, [](EditRun& r) { return RulerOrSeparatorProperties(r, false); }, {kActEditSeparator}},
         {"delete a ruler", 1, [](EditRun& r) { return DeleteRulerOrSeparator(r, true); }, {kActDelRuler}},
         {"delete a separator", 1, [](EditRun& r) { return DeleteRulerOrSeparator(r, false); }, {kActDeleteSeparator}},
@@ -1378,7 +1378,7 @@ const std::vector<StepKind>& StepKinds() {
         {"graduation properties", 1, [](EditRun& r) { return Graduation(r, true); }, {kActEditRulerGrad}},
         {"insert a time break", 1, InsertTimeBreak, {kActInsertBreak}},
         {"drag a time break", 1, [](EditRun& r) { return TimeBreaks(r, 0); }, {kActEditBreak}},
-        {"time break properties", 1, [](EditRun& r) { return TimeBreaks(r, 1); }, {kActEditBreak, kActDiagramDefaults}},
+        {"time break properties", 1, [](EditRun& r) { return TimeBreaks(r, 1); }, {kActEditBreak}},
         {"delete a time break", 1, [](EditRun& r) { return TimeBreaks(r, 2); }, {kActDeleteBreak}},
         // Relationships.
         {"insert a relationship", 3, InsertRelationship, {kActInsertRelationship, kActAddParameters}},
