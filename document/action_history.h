@@ -107,9 +107,6 @@ enum ActionCode : std::int32_t {
     kActPrintFontRatio = 155,
     // Parameters a relationship's dialog makes of a typed value.
     kActAddParameters = 157,
-    // What the next new row, ruler or break starts with (the diagram's grid line style and width,
-    // its break style), taken from the one a dialog made or changed: in that edit's step.
-    kActDiagramDefaults = 159,
 };
 
 // One record of the history. Which payload slots a kind uses, and what they hold, is fixed per

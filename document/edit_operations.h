@@ -7,8 +7,6 @@
 // Definitions: edit_operations.cpp (Search & Replace's check with its action in
 // actions/row_actions.cpp).
 #include <cstdint>
-#include <string>
-#include <vector>
 
 class CTimingDoc;
 class Commit;
@@ -26,15 +24,6 @@ struct TimeBreak;
 struct Waveform;
 struct WaveformSeparator;
 
-// What the next new row or ruler and the next break start with (the diagram's grid line style and
-// width, its break style), as a dialog's edit chose them: changed in that edit's step. -1 keeps
-// the diagram's.
-struct DiagramDefaults {
-    std::int32_t gridType = -1;
-    std::int32_t gridWidth = -1;
-    std::int32_t breakStyle = -1;
-};
-
 class EditOperations {
 public:
     explicit EditOperations(CTimingDoc& doc);
@@ -44,8 +33,8 @@ public:
     // Asks about each clock derived from the row first; Cancel changes nothing.
     void DeleteWaveform(const char* name);
     // With reset, every edge of the edited waveform loses its uncertainties first.
-    void EditWaveform(Waveform* edited, const char* liveName, int reset, DiagramDefaults defaults = {});
-    void AddWaveform(Waveform* w, DiagramDefaults defaults = {});
+    void EditWaveform(Waveform* edited, const char* liveName, int reset);
+    void AddWaveform(Waveform* w);
     // after: the row the moved one is to follow; none moves it to the top.
     void MoveWaveform(const char* moved, const char* after);
     void ReplaceWaveformNames(const char* search, const char* replacement, int caseSensitive, int includeLocked);
@@ -69,7 +58,7 @@ public:
     void SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state);
     void DeleteState(Waveform* w, std::int32_t index);
     // style -1 keeps the style; nothing is recorded without a break at exactly oldTime.
-    void ModifyTimeBreak(double newTime, double oldTime, std::int32_t style, DiagramDefaults defaults = {});
+    void ModifyTimeBreak(double newTime, double oldTime, std::int32_t style);
     void DeleteTimeBreak(TimeBreak* b);
     void AddPulse(Waveform* w, std::int32_t index, double offset);
     // rows: the selected rows (items are row records), or none for every row.
@@ -88,9 +77,9 @@ public:
     void SetAnnotationText(Annotation* a, const char* text);
     void DeleteAnnotation(Annotation* a);
     void MoveAnnotation(Annotation* a, double x, double y);
-    void AddCustomRuler(CustomRuler* r, DiagramDefaults defaults = {});
+    void AddCustomRuler(CustomRuler* r);
     // edited: the live ruler's copy with the dialog applied (taken over).
-    void EditCustomRuler(CustomRuler* edited, CustomRuler* live, int relabel, DiagramDefaults defaults = {});
+    void EditCustomRuler(CustomRuler* edited, CustomRuler* live, int relabel);
     void DeleteCustomRuler(const char* name);
     // position in whole shown units.
     void MoveRulerGraduation(const char* ruler, std::int32_t number, std::int32_t position);
@@ -134,11 +123,6 @@ public:
     // A new name list (heap names in selection order); *content ends as 1 after a drawing, 2
     // after an annotation, 0 when there is neither.
     static ListHeader* SelectionToNameList(const ListHeader* selection, std::int32_t* content);
-    // The clocks derived from a clock of the selection that are not in it themselves: a removal
-    // of the selection makes them base clocks.
-    std::vector<std::string> ClocksLeftWithoutSource(const ListHeader* selection) const;
-    // Tells the user which clocks a removal just made base clocks; nothing when none.
-    static void TellClocksMadeBase(const std::vector<std::string>& clocks);
     // A new name-pair list {0, name} of the rows.
     static ListHeader* WaveformSelectionToList(const ListHeader* rows);
 

@@ -1,9 +1,6 @@
 // The diagram's own settings that a view command or the print dialog changes: the width of the
-// name column, the snap-to-clock reference and the print font ratio; and the defaults a new row,
-// ruler or break starts with, which the dialogs change with their edits. Each record keeps the
-// value that stood before it, so that undo puts it back and redo sets the new one again.
-#include <utility>
-
+// name column, the snap-to-clock reference and the print font ratio. Each record keeps the value
+// that stood before it, so that undo puts it back and redo sets the new one again.
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 
@@ -32,22 +29,6 @@ Outcome PerformFontRatio(CTimingDoc& doc, EditAction* act) {
 }
 Outcome UndoFontRatio(CTimingDoc& doc, EditAction* act) {
     return SetNumber(doc.m_diagramSettings.printFontRatio, act, true);
-}
-
-// ---- Diagram Defaults: a the grid line style, b the grid line width, t1 the break style, each
-// -1 where the diagram's stays. Perform and undo are the same exchange of those values with the
-// diagram's, which leaves the record holding the ones the other gives back. ----
-
-Outcome ExchangeDefaults(CTimingDoc& doc, EditAction* act) {
-    DiagramSettings& s = doc.m_diagramSettings;
-    if (act->a >= 0) std::swap(s.gridType, act->a);
-    if (act->b >= 0) std::swap(s.gridWidth, act->b);
-    if (act->t1 >= 0.0) {
-        const std::int32_t style = static_cast<std::int32_t>(act->t1);
-        act->t1 = s.breakStyle;
-        s.breakStyle = style;
-    }
-    return Outcome::kDone;
 }
 
 // ---- Snap to Clock: target the reference clock's name (empty: none), a its snap edges (-1
@@ -86,8 +67,6 @@ std::span<const ActionKind> SettingActionKinds() {
          .complete = CompleteSnapToClock, .perform = PerformSnapToClock, .undo = UndoSnapToClock},
         {.code = kActPrintFontRatio, .texts = {{62195, "Print Font Ratio"}},
          .complete = CompleteNothing, .perform = PerformFontRatio, .undo = UndoFontRatio},
-        {.code = kActDiagramDefaults, .texts = {{62197, "Diagram Defaults"}},
-         .complete = CompleteNothing, .perform = ExchangeDefaults, .undo = ExchangeDefaults},
     };
     return kinds;
 }

@@ -94,5 +94,6 @@ void EditTimeBreakProperties(CTimingDoc& doc, double time) {
         return;
     }
     // The next break inserted takes the style chosen last.
-    EditsOf(doc).ModifyTimeBreak(newTime, time, f.m_style, {.breakStyle = f.m_style});
+    ContentOf(doc).m_diagramSettings.breakStyle = f.m_style;
+    EditsOf(doc).ModifyTimeBreak(newTime, time, f.m_style);
 }

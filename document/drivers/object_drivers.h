@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "document/drivers/object_dialogs.h"
-#include "document/edit_operations.h"
 
 class CTimingDoc;
 struct Parameter;
@@ -47,9 +46,6 @@ bool ApplyAnnotationChanges(CTimingDoc& doc, const AnnotationPropFields& dlg);
 void EditCustomRulerProperties(CTimingDoc& doc, CustomRuler* ruler);
 void FillCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* ruler, CustomRulerPropFields& dlg);
 void ApplyCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* copy, const CustomRulerPropFields& dlg);
-// The next new ruler and row start with the grid line style and width of a ruler a dialog made
-// (before none), or of one whose dialog changed them; none when it left them as they were.
-DiagramDefaults GridDefaultsOf(const CustomRuler* ruler, const CustomRuler* before);
 // Copy the dialog's ruler, apply, record "Edit Ruler" (graduations regenerated when Initialize
 // is ticked).
 bool ApplyCustomRulerChanges(CTimingDoc& doc, const CustomRulerPropFields& dlg);

@@ -91,12 +91,12 @@ void ApplyCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* copy, const CustomRul
     SetCustomRulerText(copy, dlg.m_labelText.c_str());
     copy->font = dlg.m_font;
     copy->fontColour = dlg.m_fontColour;
-}
-
-DiagramDefaults GridDefaultsOf(const CustomRuler* ruler, const CustomRuler* before) {
-    if (before && ruler->verticalLineStyle == before->verticalLineStyle && ruler->graduationWidth == before->graduationWidth)
-        return {};
-    return {.gridType = ruler->verticalLineStyle, .gridWidth = ruler->graduationWidth};
+    // The next ruler and waveform start with these: a new ruler's, or those the dialog changed.
+    const CustomRuler* before = dlg.m_ruler;
+    if (before && copy->verticalLineStyle == before->verticalLineStyle && copy->graduationWidth == before->graduationWidth)
+        return;
+    ContentOf(doc).m_diagramSettings.gridType = copy->verticalLineStyle;
+    ContentOf(doc).m_diagramSettings.gridWidth = copy->graduationWidth;
 }
 
 bool ApplyCustomRulerChanges(CTimingDoc& doc, const CustomRulerPropFields& dlg) {
@@ -109,7 +109,7 @@ bool ApplyCustomRulerChanges(CTimingDoc& doc, const CustomRulerPropFields& dlg) 
         FreeCustomRuler(copy);  // nothing changed: nothing to record
         return true;
     }
-    EditsOf(doc).EditCustomRuler(copy, live, dlg.m_initialize, GridDefaultsOf(copy, live));
+    EditsOf(doc).EditCustomRuler(copy, live, dlg.m_initialize);
     return true;
 }
 

@@ -116,6 +116,13 @@ void ClearClockFields(Waveform* copy) {
     copy->dutyCycle = 0;
 }
 
+// The next new waveform starts with this row's grid line style and width: a new row's, or those
+// the dialog changed (a row left as it was keeps the diagram's defaults as they are).
+void TakeGridDefaults(CTimingDoc& doc, const Waveform* w, const Waveform* before) {
+    if (before && w->gridLineStyle == before->gridLineStyle && w->gridLineWidth == before->gridLineWidth) return;
+    ContentOf(doc).m_diagramSettings.gridType = w->gridLineStyle;
+    ContentOf(doc).m_diagramSettings.gridWidth = w->gridLineWidth;
+}
 
 // Whether the delays held by the clock's edges can follow its new timing, the copy. The check
 // runs with the copy under the clock's old name, so that the delays find it; the table and the
@@ -169,7 +176,7 @@ bool CopyApplyRecord(CTimingDoc& doc, const Fields& dlg, int reset, Applier appl
         FreeWaveformItem(copy);  // nothing changed: nothing to record
         return true;
     }
-    EditsOf(doc).EditWaveform(copy, live->name, reset, GridDefaultsOf(copy, live));
+    EditsOf(doc).EditWaveform(copy, live->name, reset);
     return true;
 }
 
@@ -187,11 +194,6 @@ void RunRowDialog(CTimingDoc& doc, Waveform* w, int templateId, LabelTypeChoices
 }
 
 }  // namespace
-
-DiagramDefaults GridDefaultsOf(const Waveform* w, const Waveform* before) {
-    if (before && w->gridLineStyle == before->gridLineStyle && w->gridLineWidth == before->gridLineWidth) return {};
-    return {.gridType = w->gridLineStyle, .gridWidth = w->gridLineWidth};
-}
 
 // ---- signal ----
 
@@ -215,6 +217,7 @@ void ApplySignalPropDlg(CTimingDoc& doc, Waveform* copy, const SignalPropFields&
     ClearBusFields(copy);
     ClearClockFields(copy);
     ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, false);
+    TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
 
 bool ApplySignalChanges(CTimingDoc& doc, const SignalPropFields& dlg) {
@@ -253,6 +256,7 @@ void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg) 
     CopyName(copy->initialValue, dlg.m_initialValue.c_str());
     ClearClockFields(copy);
     ApplyGrid(copy, 0, dlg.m_gridBlock, false);
+    TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
 
 bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg) {
@@ -344,7 +348,10 @@ WaveformCopy ClockCopy(CTimingDoc& doc, const ClockPropFields& dlg) {
 }
 }  // namespace
 
-void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) { WriteClockFields(doc, copy, dlg); }
+void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) {
+    WriteClockFields(doc, copy, dlg);
+    TakeGridDefaults(doc, copy, dlg.m_waveform);
+}
 
 std::string ClockChangeRefusal(CTimingDoc& doc, const ClockPropFields& dlg) {
     if (!dlg.m_waveform) return {};
@@ -362,8 +369,8 @@ bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
         ShowMessage(refusal, "Error found", kMsgOk | kMsgIconError);
         return false;
     }
-    const DiagramDefaults defaults = GridDefaultsOf(copy.get(), live);
-    EditsOf(doc).EditWaveform(copy.release(), live->name, 0, defaults);
+    TakeGridDefaults(doc, copy.get(), live);
+    EditsOf(doc).EditWaveform(copy.release(), live->name, 0);
     return true;
 }
 

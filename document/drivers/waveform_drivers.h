@@ -6,7 +6,6 @@
 #include <string>
 
 #include "document/drivers/waveform_dialogs.h"
-#include "document/edit_operations.h"
 
 class CTimingDoc;
 struct Waveform;
@@ -19,7 +18,7 @@ void EditStateProperties(CTimingDoc& doc, Waveform* waveform, std::int32_t edgeI
 void FillSignalPropDlg(CTimingDoc& doc, Waveform* waveform, SignalPropFields& dlg);
 void FillClockPropDlg(CTimingDoc& doc, Waveform* waveform, ClockPropFields& dlg);
 void FillBusPropDlg(CTimingDoc& doc, Waveform* waveform, BusPropFields& dlg);
-// Write the dialog into a copy of the row and set its kind (nothing else of the diagram).
+// Write the dialog into a copy of the row and set its kind.
 void ApplySignalPropDlg(CTimingDoc& doc, Waveform* copy, const SignalPropFields& dlg);
 void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg);
 void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg);
@@ -32,9 +31,6 @@ bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg);
 // in its way), or empty when it can (or nothing changes). Changes nothing.
 std::string ClockChangeRefusal(CTimingDoc& doc, const ClockPropFields& dlg);
 bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg);
-// The next new row and ruler start with the grid line style and width of a row a dialog made
-// (before none), or of one whose dialog changed them; none when it left them as they were.
-DiagramDefaults GridDefaultsOf(const Waveform* row, const Waveform* before);
 
 void FillEdgePropDlg(CTimingDoc& doc, Waveform* waveform, std::int32_t edgeIndex, EdgePropFields& dlg);
 void FillStatePropDlg(CTimingDoc& doc, Waveform* waveform, std::int32_t edgeIndex, StatePropFields& dlg);

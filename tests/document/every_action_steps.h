@@ -307,8 +307,6 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
          }},
         {"insert break", [](S& s) { s.doc.Edits().InsertTimeBreak(30 * kNs, 1); }},
         {"edit break", [](S& s) { s.doc.Edits().ModifyTimeBreak(600 * kNs, 500 * kNs, 2); }},
-        {"break style as the next break's",
-         [](S& s) { s.doc.Edits().ModifyTimeBreak(600 * kNs, 600 * kNs, 3, {.breakStyle = 3}); }},
         {"delete break",
          [](S& s) { s.doc.Edits().DeleteTimeBreak(ItemOf<TimeBreak>(SFirst(s.doc.m_timeBreaks), "first break")); }},
         {"end of diagram", [](S& s) { s.doc.Edits().SetDiagramEnd(700); }},
@@ -425,9 +423,7 @@ inline void RunEveryStep(StepContext& context,
         ASSERT_NO_THROW(step.edit(context)) << step.name;
         if (!step.revert) {
             ASSERT_NE(doc.History().CurrentSequence(), sequence) << step.name << " recorded nothing";
-            const auto* step = static_cast<const EditAction*>(doc.History().CurrentNode()->item);
-            performed.insert(step->doCode);
-            for (const auto& follower : step->followers) performed.insert(follower->doCode);
+            performed.insert(static_cast<EditAction*>(doc.History().CurrentNode()->item)->doCode);
         }
         check(step.name, &step);
     }

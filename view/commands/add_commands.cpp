@@ -71,7 +71,7 @@ template <class Fields>
 void AddRow(CTimingDoc& doc, const Fields& dlg, void (*apply)(CTimingDoc&, Waveform*, const Fields&)) {
     Waveform* w = NewWaveform();
     apply(doc, w, dlg);
-    EditsOf(doc).AddWaveform(w, GridDefaultsOf(w, nullptr));
+    EditsOf(doc).AddWaveform(w);
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ void AddCustomRuler(CTimingDoc& doc) {
     if (!d.Run(doc)) return;
     CustomRuler* r = NewCustomRuler();
     ApplyCustomRulerPropDlg(doc, r, f);
-    EditsOf(doc).AddCustomRuler(r, GridDefaultsOf(r, nullptr));
+    EditsOf(doc).AddCustomRuler(r);
 }
 
 void AddWaveformSeparator(CTimingDoc& doc) {
