@@ -238,6 +238,8 @@ void RemoveNamedObjectsInTurn(CTimingDoc& doc, const std::vector<const char*>& n
                 const auto bits = bitRowsOf.find(row);
                 entry->dependants = doc.References().RemoveRowReferences(
                     GetObjectNamePtr(row), bits != bitRowsOf.end() ? bits->second : std::vector<std::string>());
+            } else {
+                entry->dependants = doc.References().ReleaseLanesUnder(GetObjectNamePtr(row));
             }
             entry->name = node->next ? CopyHeapText(GetObjectNamePtr(static_cast<const void*>(node->next->item)))
                                      : nullptr;
@@ -286,9 +288,11 @@ void ClipboardTransfer::CutSelection(ListHeader** selection) {
     for (const void* item : SItems<const void>(selection ? *selection : nullptr))
         removes = removes || !IsWaveformKind(KindOf(item)) || !static_cast<const Waveform*>(item)->bitRow;
     // The objects go only once they are safe in the temporary file.
-    if (SaveToTempFile(names) && removes)
+    if (SaveToTempFile(names) && removes) {
+        const std::vector<std::string> madeBase = m_doc.Edits().ClocksLeftWithoutSource(selection ? *selection : nullptr);
         Commit(m_doc).Stage(EditRequest(kActCut).TargetList(PayloadKind::kSimpleList, names).Numbers(content)).Push();
-    else
+        EditOperations::TellClocksMadeBase(madeBase);
+    } else
         FreeSimpleList(names);
     if (selection && *selection) {
         ListDestroy(*selection, nullptr);
@@ -398,6 +402,9 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
         }
         if (!rowNodes[i]) TakeNamedObject(m_doc, order[i], entry);
         entry->dependants = dependants[i];
+        // A ruler or separator taken lets go of the lanes under it.
+        if (rowNodes[i] && !rowTurns[i])
+            RowReferences::JoinDetached(&entry->dependants, m_doc.References().ReleaseLanesUnder(order[i]));
         if (!entry->object) {
             std::free(entry);
             continue;

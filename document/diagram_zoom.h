@@ -50,7 +50,8 @@ private:
     bool m_fitAwaitsView = false;  // the last Full View had no view to measure
 };
 
-// Clears the hidden flag of every signal, clock and bus (rulers and separators keep theirs).
+// Clears the hidden flag of every signal, clock and bus (rulers and separators keep theirs), as
+// one step of the history; nothing when none is hidden.
 void UnhideAllWaveforms(CTimingDoc& doc);
 
 // The zoom part of doc, for a caller that holds the document only to zoom.

@@ -1,10 +1,12 @@
 // View/Show Hidden and View/Show Locked Edges: application-wide display settings that every open
-// diagram follows at its next redraw. Neither changes the diagram itself.
+// diagram follows at its next redraw. Neither changes the diagram itself; Unhide All does, as a
+// step of its history.
 #include "document/app_services.h"
 #include "document/diagram_content.h"
 #include "document/diagram_views.h"
 #include "document/diagram_zoom.h"
 #include "document/doc_commands.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/relationship_layout.h"
@@ -43,9 +45,15 @@ void DiagramZoom::OnUpdateViewShowLockedEdges(CommandState& state) const {
 }
 
 void UnhideAllWaveforms(CTimingDoc& doc) {
-    // Shown again as a view option: neither recorded nor a modification of the diagram.
+    // The rows' hidden flags are the diagram's (the file keeps them): one step of the history,
+    // as Unhide of the rows hidden.
+    ListHeader* hidden = ListCreate();
+    if (!hidden) throw -3;
     for (void* item : SItems<void>(ContentOf(doc).m_waveforms))
-        if (IsWaveformKind(KindOf(item))) static_cast<Waveform*>(item)->hidden = 0;
-    LayoutOf(doc).RecalcLayout(1);
-    ViewsOf(doc).RedrawAll();
+        if (IsWaveformKind(KindOf(item)) && static_cast<Waveform*>(item)->hidden && !ListAppend(hidden, item)) {
+            ListDestroy(hidden, nullptr);
+            throw -3;
+        }
+    if (ListCount(hidden) > 0) EditsOf(doc).HideWaveforms(hidden, 0);
+    ListDestroy(hidden, nullptr);
 }

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include "document/live_edge_edits.h"
 #include "document/model/lookups.h"
+#include "document/model/name_match.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
 #include "document/modified_state.h"
@@ -38,6 +39,8 @@ constexpr char kDeleteDerivedText[] =
     "'%s' is a derived clock from '%s', do you want to continue?\nClick YES to delete '%s' and its derived "
     "clock '%s'\nClick NO to delete '%s' and Keep '%s' as a base Clock\n";
 constexpr char kConvertDerivedText[] = "This Clock is a derived clock from '%s', do you want to continue?\n";
+constexpr char kMadeBaseText[] =
+    "Their source clock was removed: %s converted to Base Clock (Undo makes them derived again)";
 constexpr char kConvertBaseText[] =
     "All clocks derived from this one will be converted to Base Clock\nDo you want to Continue ?";
 
@@ -75,33 +78,23 @@ EditOperations& EditsOf(CTimingDoc& doc) { return doc.Edits(); }
 // ---- operations ----
 
 void EditOperations::DeleteWaveform(const char* name) {
-    for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next)
-        if (IsWaveformKind(KindOf(n->item))) static_cast<Waveform*>(n->item)->deletionMark = 0;
     // Ask about every derived clock first and change nothing until the delete goes ahead, so
-    // that Cancel leaves the diagram as it was.
-    std::vector<Waveform*> keepAsBase;
-    for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next) {
-        if (KindOf(n->item) != kKindClock) continue;
-        auto* clock = static_cast<Waveform*>(n->item);
-        if (!NamesEqual(clock->sourceClock, name) || !clock->sourceClock[0]) continue;
+    // that Cancel leaves the diagram as it was. The clocks answered Yes go in the same step,
+    // before their source; those answered No stay as base clocks, which the removal of their
+    // source makes them (and its undo makes them derived again).
+    std::vector<std::string> withIt;
+    for (const Waveform* clock : SItems<const Waveform>(m_doc.m_waveforms)) {
+        if (clock->kind != kKindClock || !clock->sourceClock[0] || !NamesEqual(clock->sourceClock, name)) continue;
         const std::string c = clock->name;
         const std::string full = StringPrintf(kDeleteDerivedText, c.c_str(), name, name, c.c_str(), name, c.c_str());
         const int answer = ShowMessage(full, kDerivedCaption, kMsgYesNoCancel | kMsgIconQuestion);
-        if (answer == kAnswerCancel) {
-            for (SListNode* q = SFirst(m_doc.m_waveforms); q; q = q->next)
-                if (IsWaveformKind(KindOf(q->item))) static_cast<Waveform*>(q->item)->deletionMark = 0;
-            return;
-        }
-        if (answer == kAnswerYes)
-            clock->deletionMark = 1;
-        else
-            keepAsBase.push_back(clock);
+        if (answer == kAnswerCancel) return;
+        if (answer == kAnswerYes) withIt.push_back(c);
     }
-    // Clocks kept as base clocks lose their source; the change is outside the history, so it
-    // shows in the modified mark until the next save.
-    for (Waveform* clock : keepAsBase) clock->sourceClock[0] = '\0';
-    if (!keepAsBase.empty()) m_doc.Modified().Mark();
-    Push(m_doc, EditRequest(kActDelSignal).TargetName(name));
+    Commit commit(m_doc);
+    for (const std::string& clock : withIt) commit.Also(EditRequest(kActDelSignal).TargetName(clock.c_str()));
+    commit.Also(EditRequest(kActDelSignal).TargetName(name).NamesStep());
+    commit.Push();
 }
 
 void EditOperations::EditWaveform(Waveform* edited, const char* liveName, int reset) {
@@ -349,28 +342,17 @@ void EditOperations::ConvertWaveform(Waveform* w, std::int32_t kind) {
     // Only the row kinds: any other code would make the row pass for another kind of object.
     if (kind != kKindSignal && kind != kKindClock && kind != kKindBus && kind != kKindCustomRuler) return;
     if (!w || !IsWaveformKind(w->kind) || w->kind == kind) return;
+    // The clocks derived from it become base clocks, and a snap reference to it goes, in the
+    // step itself (its undo gives them back).
     if (w->kind == kKindClock) {
-        std::vector<Waveform*> derived;
         if (w->sourceClock[0]) {
             if (ShowMessage(StringPrintf(kConvertDerivedText, w->sourceClock), kDerivedCaption,
                             kMsgYesNo | kMsgIconQuestion) != kAnswerYes)
                 return;
-        } else {
-            for (Waveform* c : SItems<Waveform>(m_doc.m_waveforms))
-                if (c->kind == kKindClock && c != w && c->sourceClock[0] && NamesEqual(c->sourceClock, w->name))
-                    derived.push_back(c);
-            if (!derived.empty() &&
-                ShowMessage(kConvertBaseText, kDerivedCaption, kMsgYesNo | kMsgIconQuestion) != kAnswerYes)
-                return;
+        } else if (m_doc.FindClockDerivedFrom(w->name) &&
+                   ShowMessage(kConvertBaseText, kDerivedCaption, kMsgYesNo | kMsgIconQuestion) != kAnswerYes) {
+            return;
         }
-        // These changes are not part of the action; they keep the diagram modified until saved.
-        bool changed = false;
-        for (Waveform* c : derived) {
-            c->sourceClock[0] = '\0';
-            changed = true;
-        }
-        // The Snap to Clock mark on the clock goes with the step, which gives it back on undo.
-        if (changed) m_doc.Modified().Mark();
     }
     Push(m_doc, EditRequest(kActConvertSignal).TargetName(w->name).Numbers(kind));
 }
@@ -473,6 +455,27 @@ ListHeader* EditOperations::WaveformSelectionToList(const ListHeader* rows) {
     return pairs;
 }
 
+std::vector<std::string> EditOperations::ClocksLeftWithoutSource(const ListHeader* selection) const {
+    std::unordered_map<std::string, bool> taken;  // folded names: true for a clock
+    for (const void* item : SItems<const void>(selection))
+        if (IsWaveformKind(KindOf(item))) taken.emplace(FoldedName(GetObjectNamePtr(item)), KindOf(item) == kKindClock);
+    std::vector<std::string> left;
+    if (taken.empty()) return left;
+    for (const Waveform* w : SItems<const Waveform>(m_doc.m_waveforms)) {
+        if (w->kind != kKindClock || !w->sourceClock[0] || taken.count(FoldedName(w->name))) continue;
+        const auto source = taken.find(FoldedName(w->sourceClock));
+        if (source != taken.end() && source->second) left.emplace_back(w->name);
+    }
+    return left;
+}
+
+void EditOperations::TellClocksMadeBase(const std::vector<std::string>& clocks) {
+    if (clocks.empty()) return;
+    std::string names;
+    for (const std::string& c : clocks) names += (names.empty() ? "'" : ", '") + c + "'";
+    ShowMessage(StringPrintf(kMadeBaseText, names.c_str()), kDerivedCaption, kMsgOk | kMsgIconInformation);
+}
+
 std::int32_t EditOperations::DeleteSelection(ListHeader** selection) {
     if (!selection || !*selection) return 0;
     ListHeader* list = *selection;
@@ -487,8 +490,11 @@ std::int32_t EditOperations::DeleteSelection(ListHeader** selection) {
         }
     } else if (ListCount(list) > 1) {
         std::int32_t content = 0;
-        if (ListHeader* names = SelectionToNameList(list, &content))
+        const std::vector<std::string> madeBase = ClocksLeftWithoutSource(list);
+        if (ListHeader* names = SelectionToNameList(list, &content)) {
             Push(m_doc, EditRequest(kActDelWaveforms).TargetList(PayloadKind::kSimpleList, names));
+            TellClocksMadeBase(madeBase);
+        }
     }
     ListDestroy(list, nullptr);
     *selection = nullptr;

@@ -7,6 +7,8 @@
 // Definitions: edit_operations.cpp (Search & Replace's check with its action in
 // actions/row_actions.cpp).
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CTimingDoc;
 class Commit;
@@ -124,6 +126,11 @@ public:
     // A new name list (heap names in selection order); *content ends as 1 after a drawing, 2
     // after an annotation, 0 when there is neither.
     static ListHeader* SelectionToNameList(const ListHeader* selection, std::int32_t* content);
+    // The clocks derived from a clock of the selection that are not in it themselves: a removal
+    // of the selection makes them base clocks.
+    std::vector<std::string> ClocksLeftWithoutSource(const ListHeader* selection) const;
+    // Tells the user which clocks a removal just made base clocks; nothing when none.
+    static void TellClocksMadeBase(const std::vector<std::string>& clocks);
     // A new name-pair list {0, name} of the rows.
     static ListHeader* WaveformSelectionToList(const ListHeader* rows);
 

@@ -55,6 +55,24 @@ struct DetachedMark {
     char name[kNameSize];
 };
 
+// The source of a derived clock that became a base clock when its source went, kept so that
+// undo makes it derived again.
+struct DetachedSource {
+    std::int32_t kind;  // kKindDetachedSource
+    char clock[kNameSize];
+    char source[kNameSize];
+};
+
+// The lane of its own a relationship or sample event had under a row that went away (it went
+// back to the automatic lanes), kept so that undo gives it back.
+struct DetachedLane {
+    std::int32_t kind;   // kKindDetachedLane
+    std::int32_t owner;  // kKindRelationship or kKindSampleEvent
+    std::int32_t fixedLane;
+    char name[kNameSize];
+    char hostRow[kNameSize];
+};
+
 // The row an annotation followed when a removal of rows began, kept so that undo gives it back.
 struct DetachedAnchor {
     std::int32_t kind;  // kKindDetachedAnchor
@@ -67,7 +85,9 @@ struct DetachedAnchor {
 // Frees the place, mark and anchor records of a detached list whose objects went back to their lists.
 std::int32_t FreeDetachedPlace(void* item) {
     const std::int32_t kind = KindOf(item);
-    if (kind == kKindDetachedPlace || kind == kKindDetachedMark || kind == kKindDetachedAnchor) std::free(item);
+    if (kind == kKindDetachedPlace || kind == kKindDetachedMark || kind == kKindDetachedAnchor ||
+        kind == kKindDetachedSource || kind == kKindDetachedLane)
+        std::free(item);
     return 0;
 }
 
@@ -323,6 +343,7 @@ void RowReferences::DetachRowsReferences(const std::vector<std::string>& rowName
         m_content.m_relationships, list, [&](Relationship* r) { return names(r->startRow) || names(r->endRow); }, true);
     DetachWhere<Annotation>(
         m_content.m_annotations, list, [&](Annotation* a) { return a->attachMode != 0 && names(a->rowName); }, true);
+    std::vector<std::string> rulersTaken;
     const void* above = nullptr;
     SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
@@ -337,11 +358,13 @@ void RowReferences::DetachRowsReferences(const std::vector<std::string>& rowName
                 ListRemove(m_content.m_waveforms, n, nullptr);
                 Append(list, ruler);
                 above = ruler;
+                rulersTaken.emplace_back(ruler->name);
                 n = next;
                 continue;
             }
         } else if (KindOf(item) == kKindClock) {
             auto* clock = static_cast<Waveform*>(item);
+            if (clock->sourceClock[0] && names(clock->sourceClock)) DetachSource(clock, list);
             bool start = names(clock->gridStartWaveform);
             bool end = names(clock->gridEndWaveform);
             if (start || end) {
@@ -362,6 +385,42 @@ void RowReferences::DetachRowsReferences(const std::vector<std::string>& rowName
         true);
     DetachWhere<FlagEvent>(
         m_content.m_flagEvents, list, [&](FlagEvent* f) { return names(f->triggerRow) || names(f->hostRow); }, true);
+    // What stays and had a lane of its own under one of them (or under a ruler that went with
+    // them) goes back to the automatic lanes.
+    for (const std::string& ruler : rulersTaken) rows[FoldedNameHash(ruler.c_str())].push_back(ruler);
+    ReleaseLanes(names, list);
+}
+
+template <class Names>
+void RowReferences::ReleaseLanes(const Names& names, ListHeader** list) {
+    auto release = [&](std::int32_t owner, const char* name, std::int32_t& fixedLane, char (&hostRow)[kNameSize]) {
+        auto* kept = static_cast<DetachedLane*>(std::malloc(sizeof(DetachedLane)));
+        if (kept) {
+            kept->kind = kKindDetachedLane;
+            kept->owner = owner;
+            kept->fixedLane = fixedLane;
+            CopyName(kept->name, name);
+            CopyName(kept->hostRow, hostRow);
+        }
+        AppendRecord(list, kept);
+        fixedLane = kAutomaticLane;
+        hostRow[0] = '\0';
+        m_changes.Structural();  // the lanes are laid out again
+    };
+    for (Relationship* r : SItems<Relationship>(m_content.m_relationships))
+        if (r->fixedLane != kAutomaticLane && r->hostRow[0] && names(r->hostRow))
+            release(kKindRelationship, r->name, r->fixedLane, r->hostRow);
+    for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents))
+        if (s->fixedLane != kAutomaticLane && s->hostRow[0] && names(s->hostRow))
+            release(kKindSampleEvent, s->name, s->fixedLane, s->hostRow);
+}
+
+ListHeader* RowReferences::ReleaseLanesUnder(const char* rowName) {
+    const std::string row = rowName ? rowName : "";
+    ListHeader* list = nullptr;
+    ReleaseLanes([&](const char* field) { return NamesEqual(field, row.c_str()); }, &list);
+    if (ListCount(list) > 0) m_layout.RecalcLayout(1);
+    return list;
 }
 
 ListHeader* RowReferences::RemoveRowReferences(const char* rowName, const std::vector<std::string>& bitRows) {
@@ -434,6 +493,9 @@ std::vector<std::string> RowReferences::DetachedNames(const ListHeader* list) {
                 break;
             }
             case kKindDetachedMark: out.push_back("the measure reference"); break;
+            case kKindDetachedSource:
+                out.push_back(std::string("the source of ") + static_cast<const DetachedSource*>(item)->clock);
+                break;
             default:
                 if (IsWaveformKind(KindOf(item)))
                     out.push_back(std::string("the grid lines of ") + static_cast<const Waveform*>(item)->name);
@@ -520,6 +582,28 @@ void RowReferences::JoinDetached(ListHeader** list, ListHeader* more) {
     ListDestroy(more, nullptr);
 }
 
+void RowReferences::DetachSource(Waveform* clock, ListHeader** list) {
+    auto* kept = static_cast<DetachedSource*>(std::malloc(sizeof(DetachedSource)));
+    if (kept) {
+        kept->kind = kKindDetachedSource;
+        CopyName(kept->clock, clock->name);
+        CopyName(kept->source, clock->sourceClock);
+    }
+    AppendRecord(list, kept);
+    clock->sourceClock[0] = '\0';
+}
+
+ListHeader* RowReferences::RemoveClockReferences(const char* clockName) {
+    char clock[kNameSize];
+    CopyName(clock, clockName);
+    ListHeader* list = nullptr;
+    Unmark(clock, &list);
+    for (Waveform* w : SItems<Waveform>(m_content.m_waveforms))
+        if (IsWaveformKind(w->kind) && w->kind == kKindClock && w->sourceClock[0] && NamesEqual(w->sourceClock, clock))
+            DetachSource(w, &list);
+    return list;
+}
+
 void RowReferences::Unmark(const char* row, ListHeader** list) {
     char (&marked)[kNameSize] = m_content.m_diagramSettings.markedWaveform;
     if (!NamesEqual(marked, row)) return;
@@ -544,9 +628,16 @@ bool RowReferences::RowsDetachAtOnce(const std::vector<const char*>& turns) cons
         } else if (IsWaveformKind(KindOf(item))) {
             const auto* w = static_cast<const Waveform*>(item);
             if (w->deletionMark != 0) return false;
-            if (w->kind == kKindClock && (names(w->gridStartWaveform) || names(w->gridEndWaveform))) return false;
+            if (w->kind == kKindClock &&
+                (names(w->gridStartWaveform) || names(w->gridEndWaveform) || names(w->sourceClock)))
+                return false;
         }
     }
+    // Lanes of their own under the rows are let go row by row.
+    for (const Relationship* r : SItems<const Relationship>(m_content.m_relationships))
+        if (r->fixedLane != kAutomaticLane && names(r->hostRow)) return false;
+    for (const SampleEvent* s : SItems<const SampleEvent>(m_content.m_sampleEvents))
+        if (s->fixedLane != kAutomaticLane && names(s->hostRow)) return false;
     return true;
 }
 
@@ -659,6 +750,30 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
         }
         if (kind == kKindDetachedMark) {
             CopyName(m_content.m_diagramSettings.markedWaveform, static_cast<const DetachedMark*>(item)->name);
+            continue;
+        }
+        if (kind == kKindDetachedLane) {
+            const auto* kept = static_cast<const DetachedLane*>(item);
+            if (kept->owner == kKindRelationship) {
+                if (SListNode* n = FindRelationshipByName(kept->name, m_content.m_relationships)) {
+                    auto* r = static_cast<Relationship*>(n->item);
+                    r->fixedLane = kept->fixedLane;
+                    CopyName(r->hostRow, kept->hostRow);
+                }
+            } else if (SListNode* n = FindNamedItem(kept->name, m_content.m_sampleEvents)) {
+                auto* e = static_cast<SampleEvent*>(n->item);
+                e->fixedLane = kept->fixedLane;
+                CopyName(e->hostRow, kept->hostRow);
+            }
+            m_changes.Structural();
+            continue;
+        }
+        if (kind == kKindDetachedSource) {
+            const auto* kept = static_cast<const DetachedSource*>(item);
+            if (SListNode* c = FindWaveformByName(kept->clock, m_content.m_waveforms)) {
+                auto* clock = static_cast<Waveform*>(c->item);
+                if (clock->kind == kKindClock && !clock->sourceClock[0]) CopyName(clock->sourceClock, kept->source);
+            }
             continue;
         }
         if (kind == kKindAnnotation || kind == kKindRelationship || kind == kKindSampleEvent || kind == kKindFlagEvent) {

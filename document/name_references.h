@@ -70,6 +70,14 @@ public:
     // measure-reference row among it; none when nothing does. Placed for RestoreRowReferences,
     // which takes it back with no row to insert.
     ListHeader* RemoveBitRowReferences(const std::vector<std::string>& bitRows);
+    // The lanes of their own that relationships and sample events have under a row (any item of
+    // the row list) that goes: they go back to the automatic lanes. Placed for
+    // RestoreRowReferences, which takes it back with no row to insert; none when none has.
+    ListHeader* ReleaseLanesUnder(const char* row);
+    // What names a clock as a clock, for a clock that becomes another kind of row: the clocks
+    // derived from it (they become base clocks) and the snap reference. Placed for
+    // RestoreRowReferences, which takes it back with no row to insert; none when nothing does.
+    ListHeader* RemoveClockReferences(const char* clock);
     // What the items of a detached list are, for a message: "Delay tD", "Sample event S1", ...
     static std::vector<std::string> DetachedNames(const ListHeader* list);
     // Several rows removed one after another in one pass over each list. turns[i] names the row
@@ -81,8 +89,8 @@ public:
     std::vector<ListHeader*> RemoveRowsReferences(const std::vector<const char*>& turns,
                                                   const std::unordered_map<std::int32_t, std::size_t>& annotationTurn,
                                                   const std::vector<std::pair<std::size_t, std::string>>& alsoRows = {});
-    // No row is marked for deletion and no custom ruler or clock grid line names any of the rows:
-    // nothing in the row list itself hangs on them.
+    // No row is marked for deletion and no custom ruler, clock grid line or derived clock names
+    // any of the rows: nothing in the row list itself hangs on them.
     bool RowsDetachAtOnce(const std::vector<const char*>& turns) const;
     // The rows the annotations follow (their anchors, which each paint finds again), and where
     // they stand, for those whose anchor a removal of rows can change: a paint after the removal
@@ -111,6 +119,12 @@ private:
     void ForEachReferenceField(F field);
     // Clears the diagram's marked row when it is row, keeping its name in *list for the restore.
     void Unmark(const char* row, ListHeader** list);
+    // Lanes of their own under rows for which names(row) holds go back to the automatic lanes,
+    // each kept in *list for the restore.
+    template <class Names>
+    void ReleaseLanes(const Names& names, ListHeader** list);
+    // Makes a derived clock a base clock, keeping its source's name in *list for the restore.
+    static void DetachSource(Waveform* clock, ListHeader** list);
     // A copy of the annotation into *list for RestoreEdgeReferences, the annotation left where it
     // stands, tied to nothing.
     void UntieAnnotation(ListHeader** list, Annotation* a);

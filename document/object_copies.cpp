@@ -29,7 +29,9 @@ std::int32_t FreeObjectItem(void* item) {
         case kKindDrawing: return FreeDrawing(item);
         case kKindDetachedPlace:
         case kKindDetachedMark:
-        case kKindDetachedAnchor: std::free(item); return 0;
+        case kKindDetachedAnchor:
+        case kKindDetachedSource:
+        case kKindDetachedLane: std::free(item); return 0;
         default: return FreeWaveformItem(item);
     }
 }

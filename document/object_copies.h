@@ -71,6 +71,11 @@ constexpr std::int32_t kKindDetachedPlace = 11;
 constexpr std::int32_t kKindDetachedMark = 12;
 // The same for a record that keeps the row an annotation followed, and where it stood.
 constexpr std::int32_t kKindDetachedAnchor = 13;
+// The same for a record that keeps the source of a derived clock whose source went away.
+constexpr std::int32_t kKindDetachedSource = 14;
+// The same for a record that keeps the lane of its own a relationship or sample event had under
+// a row that went away.
+constexpr std::int32_t kKindDetachedLane = 15;
 std::int32_t FreeRemovedObjectEntry(void* entry);
 std::int32_t FreeRemovedObjectList(ListHeader* list);
 std::int32_t FreeSimpleList(ListHeader* list);

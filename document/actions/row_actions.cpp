@@ -206,9 +206,12 @@ Outcome UndoDelSignal(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
+// A ruler or separator that goes lets go of the lanes of their own under it (kept in kept).
 Outcome PerformDelRuler(CTimingDoc& doc, EditAction* act) {
-    if (SListNode* n = FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0))
+    if (SListNode* n = FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0)) {
+        act->kept.TakeList(PayloadKind::kObjectList, doc.References().ReleaseLanesUnder(act->target.Text()));
         ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    }
     return Outcome::kRedraw;
 }
 
@@ -216,6 +219,7 @@ Outcome UndoDelRuler(CTimingDoc& doc, EditAction* act) {
     CustomRuler* r = CopyCustomRuler(act->before.As<CustomRuler>());
     if (!r) return Outcome::kDone;
     if (!InsertBeforeRow(doc, act->after.Text(), r)) FreeCustomRuler(r);
+    doc.References().RestoreRowReferences(act->kept.ReleaseAs<ListHeader>(), nullptr);
     return Outcome::kRedraw;
 }
 
@@ -618,10 +622,11 @@ Outcome PerformConvert(CTimingDoc& doc, EditAction* act) {
         return Outcome::kRedraw;
     }
     act->before.Take(CopyWaveform(w, 1));
+    // What names it as a clock lets go of it: its derived clocks become base clocks. Only a
+    // clock is derived from another: the row starts its new kind as a base row.
+    if (act->b == kKindClock) act->kept.TakeList(PayloadKind::kObjectList, doc.References().RemoveClockReferences(w->name));
+    w->sourceClock[0] = '\0';
     w->kind = act->a;
-    char (&marked)[kNameSize] = doc.m_diagramSettings.markedWaveform;
-    act->c = act->b == kKindClock && marked[0] && NamesEqual(marked, w->name) ? 1 : 0;
-    if (act->c) marked[0] = '\0';
     if (w->kind == kKindBus) {
         w->condensed = 1;
         w->bitCount = 1;
@@ -667,7 +672,7 @@ Outcome UndoConvert(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (n && act->before) AssignWaveform(static_cast<Waveform*>(n->item), act->before.As<Waveform>());
     act->before.Reset();
-    if (n && act->c) CopyName(doc.m_diagramSettings.markedWaveform, static_cast<Waveform*>(n->item)->name);
+    doc.References().RestoreRowReferences(act->kept.ReleaseAs<ListHeader>(), nullptr, false);
     return Outcome::kRedraw;
 }
 
@@ -891,8 +896,11 @@ bool CompleteDeleteSeparator(CTimingDoc& doc, EditAction* act, EditRequest& requ
 }
 
 Outcome PerformDeleteSeparator(CTimingDoc& doc, EditAction* act) {
-    if (SListNode* n = FindSeparatorByName(act->target.As<WaveformSeparator>()->name, doc.m_waveforms))
+    const char* name = act->target.As<WaveformSeparator>()->name;
+    if (SListNode* n = FindSeparatorByName(name, doc.m_waveforms)) {
+        act->kept.TakeList(PayloadKind::kObjectList, doc.References().ReleaseLanesUnder(name));
         ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    }
     return Outcome::kRedraw;
 }
 
@@ -900,6 +908,7 @@ Outcome UndoDeleteSeparator(CTimingDoc& doc, EditAction* act) {
     WaveformSeparator* s = CopyWaveformSeparator(act->target.As<WaveformSeparator>());
     if (!s) return Outcome::kDone;
     if (!InsertBeforeRow(doc, act->before.Text(), s)) FreeWaveformSeparator(s);
+    doc.References().RestoreRowReferences(act->kept.ReleaseAs<ListHeader>(), nullptr);
     return Outcome::kRedraw;
 }
 

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -22,6 +23,8 @@
 #include "document/expression_evaluator.h"
 #include "document/merged_values.h"
 #include "document/model/lookups.h"
+#include "document/model/name_match.h"
+#include "document/modified_state.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
 #include "document/scripted_app_services.h"
@@ -55,6 +58,18 @@ protected:
         ListAppend(w->edges, NewEdge(nullptr, -1, kStateHigh, 5e6));
         ListAppend(doc.m_waveforms, w);
         return w;
+    }
+    // A measure from the start of row a to the start of row b.
+    static Relationship* AddMeasure(CTimingDoc& doc, const char* a, const char* b) {
+        if (!doc.m_relationships) doc.m_relationships = ListCreate();
+        Relationship* r = NewRelationship();
+        r->relKind = kRelMeasure;
+        CopyName(r->name, "Measure1");
+        CopyName(r->startRow, a);
+        CopyName(r->endRow, b);
+        r->startEdge = r->endEdge = -1;
+        ListAppend(doc.m_relationships, r);
+        return r;
     }
     static Annotation* AddAnnotation(CTimingDoc& doc, std::int32_t id) {
         if (!doc.m_annotations) doc.m_annotations = ListCreate();
@@ -327,19 +342,127 @@ TEST_F(Clipboard, PastedClockAndItsDerivedClockKeepTheirLinkUnderNewNames) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+// A clock cut or deleted with other rows: a clock derived from it that stays becomes a base clock
+// within the step; one cut with it keeps its source, and pasted back the two are linked again.
+TEST_F(Clipboard, ClocksDerivedFromARemovedRowBecomeBaseClocksWithinTheStep) {
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "delete");
+        CTimingDoc doc;
+        AddRow(doc, "clk", kKindClock);
+        Waveform* half = AddRow(doc, "half", kKindClock);
+        Waveform* quarter = AddRow(doc, "quarter", kKindClock);
+        AddRow(doc, "sig");
+        CopyName(half->sourceClock, "clk");
+        CopyName(quarter->sourceClock, "CLK");
+        ListHeader* selection = Select({Row(doc, "clk"), half, Row(doc, "sig")});
+        if (cut)
+            doc.Clipboard().CutSelection(&selection);
+        else
+            doc.Edits().DeleteSelection(&selection);
+        EXPECT_EQ(Rows(doc), (std::vector<std::string>{"quarter"}));
+        EXPECT_STREQ(quarter->sourceClock, "");
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].text,
+                  "Their source clock was removed: 'quarter' converted to Base Clock (Undo makes them derived again)");
+        messages.Clear();
+        doc.History().Undo();
+        EXPECT_EQ(Rows(doc), (std::vector<std::string>{"clk", "half", "quarter", "sig"}));
+        EXPECT_STREQ(half->sourceClock, "clk");
+        EXPECT_STREQ(quarter->sourceClock, "CLK");
+        EXPECT_FALSE(doc.IsModified());
+        doc.History().Redo();
+        EXPECT_EQ(Rows(doc), (std::vector<std::string>{"quarter"}));
+        EXPECT_STREQ(quarter->sourceClock, "");
+        if (!cut) continue;
+        doc.Clipboard().Paste(0.0, 0.0);
+        EXPECT_EQ(Rows(doc), (std::vector<std::string>{"quarter", "clk", "half", "sig"}));
+        EXPECT_STREQ(static_cast<Waveform*>(Row(doc, "half"))->sourceClock, "clk");
+        EXPECT_TRUE(messages.Messages().empty());
+    }
+}
+
+// A relationship or sample event kept in a lane of its own under a row, separator or ruler that
+// goes returns to the automatic lanes within the step; undo gives it its lane back.
+TEST_F(Clipboard, LanesUnderARemovedRowBecomeAutomaticWithinTheStep) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> taken;
+        bool cut;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"delete the row", {"host"}, false, {"a", "b", "@&-Spacer1", "@&-Ruler1"}},
+        {"cut the row and the separator", {"host", "@&-Spacer1"}, true, {"a", "b", "@&-Ruler1"}},
+        {"delete the three", {"host", "@&-Spacer1", "@&-Ruler1"}, false, {"a", "b"}},
+        {"delete the separator", {"@&-Spacer1"}, false, {"a", "b", "host", "@&-Ruler1"}},
+        {"delete the ruler", {"@&-Ruler1"}, false, {"a", "b", "host", "@&-Spacer1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTimingDoc doc;
+        AddRow(doc, "a");
+        AddRow(doc, "b");
+        AddRow(doc, "host");
+        WaveformSeparator* separator = NewWaveformSeparator();
+        CopyName(separator->name, "@&-Spacer1");
+        ListAppend(doc.m_waveforms, separator);
+        CustomRuler* ruler = NewCustomRuler();
+        CopyName(ruler->name, "@&-Ruler1");
+        ListAppend(doc.m_waveforms, ruler);
+        Relationship* r = AddMeasure(doc, "a", "b");
+        r->fixedLane = 1;
+        CopyName(r->hostRow, "HOST");
+        doc.m_sampleEvents = ListCreate();
+        auto sample = [&](const char* name, const char* host) {
+            SampleEvent* e = NewSampleEvent();
+            CopyName(e->name, name);
+            CopyName(e->triggerRow, "a");
+            CopyName(e->secondRow, "b");
+            e->edge = -1;
+            e->fixedLane = 0;
+            CopyName(e->hostRow, host);
+            ListAppend(doc.m_sampleEvents, e);
+            return e;
+        };
+        SampleEvent* underSeparator = sample("S1", "@&-Spacer1");
+        SampleEvent* underRuler = sample("S2", "@&-Ruler1");
+        doc.Modified().TakeSavePoint();
+        auto lanes = [&] {
+            return std::vector<std::string>{std::to_string(r->fixedLane) + r->hostRow,
+                                            std::to_string(underSeparator->fixedLane) + underSeparator->hostRow,
+                                            std::to_string(underRuler->fixedLane) + underRuler->hostRow};
+        };
+        const std::vector<std::string> before = lanes();
+        auto taken = [&](const char* name) {
+            return std::any_of(c.taken.begin(), c.taken.end(), [&](const char* t) { return NamesEqual(t, name); });
+        };
+        const std::vector<std::string> after = {taken("host") ? "-1" : before[0],
+                                                taken("@&-Spacer1") ? "-1" : before[1],
+                                                taken("@&-Ruler1") ? "-1" : before[2]};
+        std::vector<void*> items;
+        for (const char* name : c.taken) items.push_back(Row(doc, name));
+        ListHeader* selection = ListCreate();
+        for (void* item : items) ListAppend(selection, item);
+        if (c.cut)
+            doc.Clipboard().CutSelection(&selection);
+        else
+            doc.Edits().DeleteSelection(&selection);
+        EXPECT_EQ(Rows(doc), c.left);
+        EXPECT_EQ(lanes(), after);
+        doc.History().Undo();
+        EXPECT_EQ(Rows(doc), (std::vector<std::string>{"a", "b", "host", "@&-Spacer1", "@&-Ruler1"}));
+        EXPECT_EQ(lanes(), before);
+        EXPECT_FALSE(doc.IsModified());
+        doc.History().Redo();
+        EXPECT_EQ(lanes(), after);
+    }
+}
+
 TEST_F(Clipboard, CutSignalComesBackWithTheRelationshipThatReferredToIt) {
     CTimingDoc doc;
     AddRow(doc, "a");
     AddRow(doc, "b");
-    doc.m_relationships = ListCreate();
-    Relationship* r = NewRelationship();
-    r->relKind = kRelMeasure;
-    CopyName(r->name, "Measure1");
-    CopyName(r->startRow, "a");
-    CopyName(r->endRow, "b");
-    r->startEdge = -1;
-    r->endEdge = -1;
-    ListAppend(doc.m_relationships, r);
+    AddMeasure(doc, "a", "b");
     ListHeader* selection = Select({Row(doc, "a")});
     doc.Clipboard().CutSelection(&selection);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"b"}));

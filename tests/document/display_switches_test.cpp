@@ -60,10 +60,13 @@ TEST(DisplaySwitches, EachCommandFlipsItsSettingBackAndForth) {
     doc.RemoveView(&view);
 }
 
-TEST(DisplaySwitches, UnhideAllShowsEveryRowWithoutRecordingOrModifying) {
+// The rows' hidden flags are saved with the diagram: Unhide All is a step its undo takes back.
+TEST(DisplaySwitches, UnhideAllShowsEveryRowInOneStep) {
     ScriptedAppServices app;
     CTimingDoc doc;
     doc.Modified().TakeSavePoint();
+    ASSERT_TRUE(doc.OnCommand(doc_cmd::kUnhideAllWaveforms));
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr) << "nothing hidden: nothing to record";
     Waveform* w = NewWaveform();
     CopyName(w->name, "a");
     w->hidden = 1;
@@ -76,6 +79,9 @@ TEST(DisplaySwitches, UnhideAllShowsEveryRowWithoutRecordingOrModifying) {
     ASSERT_TRUE(doc.OnCommand(doc_cmd::kUnhideAllWaveforms));
     EXPECT_EQ(w->hidden, 0);
     EXPECT_EQ(r->hidden, 1) << "rulers keep theirs";
-    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
+    EXPECT_STREQ(doc.History().UndoDescription(), "Hide/Unhide Signals");
+    EXPECT_TRUE(doc.IsModified());
+    doc.History().Undo();
+    EXPECT_EQ(w->hidden, 1);
     EXPECT_FALSE(doc.IsModified());
 }

@@ -69,7 +69,7 @@ TEST_F(EditTest, CancellingTheDeleteOfABaseClockChangesNothing) {
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST_F(EditTest, DeletingABaseClockKeepsTheClocksAnsweredNo) {
+TEST_F(EditTest, DeletingABaseClockTakesTheClocksAnsweredYesAndUndoRedoRepeatIt) {
     AddClock(*this, "base", "");
     AddClock(*this, "d1", "base");
     Waveform* d2 = AddClock(*this, "d2", "base");
@@ -77,16 +77,23 @@ TEST_F(EditTest, DeletingABaseClockKeepsTheClocksAnsweredNo) {
     messages.Answer(kAnswerYes);
     messages.Answer(kAnswerNo);
     doc.Edits().DeleteWaveform("base");
-    EXPECT_EQ(FindWaveformByName("base", doc.m_waveforms), nullptr);
-    EXPECT_EQ(FindWaveformByName("d1", doc.m_waveforms), nullptr) << "deleted with its base";
-    EXPECT_STREQ(d2->sourceClock, "") << "kept as a base clock";
+    auto deleted = [&] {
+        EXPECT_EQ(FindWaveformByName("base", doc.m_waveforms), nullptr);
+        EXPECT_EQ(FindWaveformByName("d1", doc.m_waveforms), nullptr) << "deleted with its base";
+        EXPECT_STREQ(d2->sourceClock, "") << "kept as a base clock";
+    };
+    deleted();
+    EXPECT_STREQ(doc.History().UndoDescription(), "Del signal 'base'");
     doc.History().Undo();
     EXPECT_NE(FindWaveformByName("base", doc.m_waveforms), nullptr);
     SListNode* back = FindWaveformByName("d1", doc.m_waveforms);
     ASSERT_NE(back, nullptr);
     EXPECT_STREQ(static_cast<Waveform*>(back->item)->sourceClock, "base");
-    EXPECT_STREQ(d2->sourceClock, "");
-    EXPECT_TRUE(doc.IsModified()) << "the cleared source is a change outside the history";
+    EXPECT_STREQ(d2->sourceClock, "base") << "derived again: the step made it a base clock";
+    EXPECT_FALSE(doc.IsModified());
+    doc.History().Redo();
+    deleted();
+    EXPECT_EQ(messages.Messages().size(), 2u) << "Redo asks nothing";
 }
 
 TEST_F(EditTest, ConvertingClocksAsksAccordingToTheirDerivation) {
@@ -116,6 +123,27 @@ TEST_F(EditTest, ConvertingClocksAsksAccordingToTheirDerivation) {
     EXPECT_EQ(base->kind, kKindSignal);
     EXPECT_STREQ(derived->sourceClock, "");
     EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "");
+    // Both are part of the step.
+    doc.History().Undo();
+    EXPECT_EQ(base->kind, kKindClock);
+    EXPECT_STREQ(derived->sourceClock, "base");
+    EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "base");
+    EXPECT_FALSE(doc.IsModified());
+    doc.History().Redo();
+    EXPECT_STREQ(derived->sourceClock, "");
+    EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "");
+
+    // A derived clock made a signal is no longer derived; made a clock again, it is a base clock.
+    doc.History().Undo();
+    messages.Clear();
+    messages.Answer(kAnswerYes);
+    doc.Edits().ConvertWaveform(derived, kKindSignal);
+    EXPECT_STREQ(derived->sourceClock, "");
+    doc.Edits().ConvertWaveform(derived, kKindClock);
+    EXPECT_STREQ(derived->sourceClock, "");
+    doc.History().Undo();
+    doc.History().Undo();
+    EXPECT_STREQ(derived->sourceClock, "base");
 
     messages.Clear();
     doc.Edits().ConvertWaveform(lone, kKindBus);
