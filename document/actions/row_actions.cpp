@@ -896,6 +896,7 @@ int EditOperations::CanReplaceNames(const char* search, const char* replacement,
         for (std::size_t j = 0; j < i; ++j)
             if (NamesEqual(newNames[i].c_str(), newNames[j].c_str())) return 0;
         if (NamesEqual(newNames[i].c_str(), renamed[i]->name)) continue;
+        NoteRowNameWalk();
         for (void* item : SItems<void>(m_doc.m_waveforms)) {
             if (item == renamed[i]) continue;
             if (!NamesEqual(GetObjectNamePtr(static_cast<const void*>(item)), newNames[i].c_str())) continue;

@@ -34,9 +34,10 @@ thread_local std::uint64_t g_rowNameWalks = 0;
 }  // namespace
 
 std::uint64_t RowNameWalks() { return g_rowNameWalks; }
+void NoteRowNameWalk() { ++g_rowNameWalks; }
 
 SListNode* FindWaveformByName(const char* name, const ListHeader* waveforms) {
-    ++g_rowNameWalks;
+    NoteRowNameWalk();
     return FindFirst(waveforms, [name](void* item) {
         return IsWaveformKind(KindOf(item)) && NamesEqual(static_cast<Waveform*>(item)->name, name);
     });

@@ -14,9 +14,11 @@ int CompareNoCase(const char* a, const char* b);
 inline bool NamesEqual(const char* a, const char* b) { return CompareNoCase(a, b) == 0; }
 
 SListNode* FindWaveformByName(const char* name, const ListHeader* waveforms);  // signals, clocks, buses
-// Walks of a row list made by FindWaveformByName on this thread so far: what the kept indexes
-// spare an edit, for tests and benchmarks to check.
+// Walks of a row list for a name made on this thread so far (by FindWaveformByName, or noted by
+// a check that walks the rows itself): what the kept indexes spare an edit, for tests and
+// benchmarks to check.
 std::uint64_t RowNameWalks();
+void NoteRowNameWalk();
 SListNode* FindCustomRulerByName(const char* name, const ListHeader* waveforms, int alsoAlias);
 SListNode* FindSeparatorByName(const char* name, const ListHeader* waveforms);
 SListNode* FindRelationshipByName(const char* name, const ListHeader* relationships);
