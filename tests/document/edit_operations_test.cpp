@@ -437,6 +437,26 @@ TEST_F(EditTest, SearchAndReplaceRenamesRowsUnlessTwoWouldClash) {
     EXPECT_STREQ(locked->name, "ck2");
 }
 
+// Search & Replace over many rows checks the new names and finds the rows its undo renames back
+// without walking the rows for a name, however many it renames; a row that took another's former
+// name gets its own back, wherever it stands in the list.
+TEST_F(EditTest, SearchAndReplaceOverManyRowsWalksNoRowsByNameAndUndoesEachRowsOwnName) {
+    AddSignal("xy", {});
+    AddSignal("xyy", {});  // becomes "xy", the first row's former name
+    for (int i = 0; i < 40; ++i) AddSignal(("n" + std::to_string(i) + "xy").c_str(), {});
+    const std::vector<std::string> before = RowNames();
+    const std::uint64_t walks = RowNameWalks();
+    ASSERT_EQ(doc.Edits().CanReplaceNames("xy", "x", 1, 0), 1);
+    doc.Edits().ReplaceWaveformNames("xy", "x", 1, 0);
+    const std::vector<std::string> after = RowNames();
+    EXPECT_EQ(std::vector<std::string>(after.begin() + 5, after.begin() + 8), (std::vector<std::string>{"x", "xy", "n0x"}));
+    doc.History().Undo();
+    EXPECT_EQ(RowNames(), before);
+    doc.History().Redo();
+    EXPECT_EQ(RowNames(), after);
+    EXPECT_EQ(RowNameWalks(), walks);
+}
+
 TEST_F(EditTest, RenamesOfRowsUndoToTheDiagramAsItWas) {
     // CLK2 keeps the name of its source, a clock no longer in the diagram; DATA_2 is a bit row,
     // named after its bus.
