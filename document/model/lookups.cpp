@@ -148,6 +148,8 @@ int CompareParameterNames(const char* a, const char* b) {
 
 namespace {
 
+thread_local std::uint64_t g_parameterIndexBuilds = 0;
+
 DListNode* ScanParameters(const char* name, const ListHeader* parameters) {
     for (DListNode* n = DFirst(parameters); n; n = n->next) {
         auto* p = static_cast<Parameter*>(n->item);
@@ -166,6 +168,7 @@ struct ParameterIndex {
     std::unordered_map<std::string, DListNode*> nodes;
 
     void Build(const ListHeader* parameters) {
+        ++g_parameterIndexBuilds;
         list = parameters;
         links = parameters->links;
         stamp = ListChangeStamp();
@@ -176,6 +179,8 @@ struct ParameterIndex {
 };
 
 }  // namespace
+
+std::uint64_t ParameterIndexBuilds() { return g_parameterIndexBuilds; }
 
 DListNode* FindParameterByName(const char* name, const ListHeader* parameters) {
     if (ListCount(parameters) < ParameterIndex::kMinimumCount) return ScanParameters(name, parameters);

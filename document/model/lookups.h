@@ -25,6 +25,9 @@ SListNode* FindRelationshipByName(const char* name, const ListHeader* relationsh
 SListNode* FindFlagEventByName(const char* name, const ListHeader* flags);
 SListNode* FindNamedItem(const char* name, const ListHeader* list);  // sample events or drawings
 DListNode* FindParameterByName(const char* name, const ListHeader* parameters);
+// Indexes of a parameter list by name FindParameterByName made on this thread so far (a long list
+// is indexed when first asked, and again after it changed), for tests and benchmarks to check.
+std::uint64_t ParameterIndexBuilds();
 
 // The node before node; none when node is the first one or not in the list.
 SListNode* FindPreviousNode(const ListHeader* list, const SListNode* node);
