@@ -210,6 +210,7 @@ bool EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
     std::vector<const char*> names;
     for (const Waveform* row : rows) names.push_back(row->name);
     for (const Relationship* r : m_doc.Delays().RelationshipsOnRows(names)) drag.Modify(r);
+    NoteSampleEventWalk();
     for (const SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents))
         if (onRow(e->triggerRow) || onRow(e->secondRow)) drag.Modify(e);
     ListHeader* written = WrittenEdgeTimes(drag);

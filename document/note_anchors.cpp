@@ -63,7 +63,11 @@ private:
     std::int32_t m_below = 0;
 };
 
+thread_local std::uint64_t g_copied = 0;
+
 }  // namespace
+
+std::uint64_t NoteAnchors::Copied() { return g_copied; }
 
 std::unique_ptr<NoteAnchors> NoteAnchors::Take(const CTimingDoc& doc) {
     if (ListCount(doc.m_annotations) == 0) return nullptr;
@@ -71,7 +75,10 @@ std::unique_ptr<NoteAnchors> NoteAnchors::Take(const CTimingDoc& doc) {
     taken->m_laneCountChanges = doc.Layout().m_laneCountChanges;
     taken->m_anchors.reserve(static_cast<std::size_t>(ListCount(doc.m_annotations)));
     for (const Annotation* a : SItems<const Annotation>(doc.m_annotations))
-        if (AnchoredByPaint(a)) taken->m_anchors.push_back({a->id, a->anchorRow, a->anchorDistance, a->y});
+        if (AnchoredByPaint(a)) {
+            taken->m_anchors.push_back({a->id, a->anchorRow, a->anchorDistance, a->y});
+            ++g_copied;
+        }
     return taken;
 }
 

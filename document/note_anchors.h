@@ -23,6 +23,8 @@ public:
                                                       bool whole);
     // Puts back each kept annotation's anchor and place.
     void Restore(CTimingDoc& doc) const;
+    // The anchors copied from the annotations on this thread so far, for tests to check.
+    static std::uint64_t Copied();
 
 private:
     struct Anchor {

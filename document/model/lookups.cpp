@@ -31,10 +31,13 @@ int CompareNoCase(const char* a, const char* b) {
 
 namespace {
 thread_local std::uint64_t g_rowNameWalks = 0;
+thread_local std::uint64_t g_sampleEventWalks = 0;
 }  // namespace
 
 std::uint64_t RowNameWalks() { return g_rowNameWalks; }
 void NoteRowNameWalk() { ++g_rowNameWalks; }
+std::uint64_t SampleEventWalks() { return g_sampleEventWalks; }
+void NoteSampleEventWalk() { ++g_sampleEventWalks; }
 
 SListNode* FindWaveformByName(const char* name, const ListHeader* waveforms) {
     NoteRowNameWalk();

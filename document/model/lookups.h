@@ -19,6 +19,9 @@ SListNode* FindWaveformByName(const char* name, const ListHeader* waveforms);  /
 // benchmarks to check.
 std::uint64_t RowNameWalks();
 void NoteRowNameWalk();
+// Walks of a sample event list for the events on some rows made on this thread so far, likewise.
+std::uint64_t SampleEventWalks();
+void NoteSampleEventWalk();
 SListNode* FindCustomRulerByName(const char* name, const ListHeader* waveforms, int alsoAlias);
 SListNode* FindSeparatorByName(const char* name, const ListHeader* waveforms);
 SListNode* FindRelationshipByName(const char* name, const ListHeader* relationships);
