@@ -284,6 +284,7 @@ std::int32_t RelationshipLayout::DiagramHeightWithLanes(std::int32_t unhostedLan
 
 std::int32_t RelationshipLayout::DiagramHeight(std::int32_t unhostedLanes, std::int32_t below) const {
     std::int32_t h = -below + StackedRowsHeight(unhostedLanes) + GetDefaultWaveformHeight();
+    NoteAnnotationWalk();
     for (const Annotation* a : SItems<Annotation>(m_doc.m_annotations)) {
         if (a->anchorMode != 0) continue;
         std::int32_t y = RoundToInt(a->y);

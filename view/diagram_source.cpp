@@ -324,6 +324,7 @@ void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden, st
 
 void DiagramSource::DiagramExtentBelow(double& depth, double& end, std::int32_t belowY, const PaintedLabels* boxes) const {
     depth = -static_cast<double>(belowY);
+    NoteAnnotationWalk();
     for (const Annotation* a : SItems<Annotation>(Annotations())) {
         const LabelExtent* painted = boxes ? boxes->Find(a) : nullptr;
         depth = std::max(depth, a->y + std::max(0.0, painted ? painted->height : a->boxHeight));

@@ -32,12 +32,15 @@ int CompareNoCase(const char* a, const char* b) {
 namespace {
 thread_local std::uint64_t g_rowNameWalks = 0;
 thread_local std::uint64_t g_sampleEventWalks = 0;
+thread_local std::uint64_t g_annotationWalks = 0;
 }  // namespace
 
 std::uint64_t RowNameWalks() { return g_rowNameWalks; }
 void NoteRowNameWalk() { ++g_rowNameWalks; }
 std::uint64_t SampleEventWalks() { return g_sampleEventWalks; }
 void NoteSampleEventWalk() { ++g_sampleEventWalks; }
+std::uint64_t AnnotationWalks() { return g_annotationWalks; }
+void NoteAnnotationWalk() { ++g_annotationWalks; }
 
 SListNode* FindWaveformByName(const char* name, const ListHeader* waveforms) {
     NoteRowNameWalk();

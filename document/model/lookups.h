@@ -22,6 +22,10 @@ void NoteRowNameWalk();
 // Walks of a sample event list for the events on some rows made on this thread so far, likewise.
 std::uint64_t SampleEventWalks();
 void NoteSampleEventWalk();
+// Walks of an annotation list for how far down the annotations reach (the diagram's extent)
+// made on this thread so far, likewise.
+std::uint64_t AnnotationWalks();
+void NoteAnnotationWalk();
 SListNode* FindCustomRulerByName(const char* name, const ListHeader* waveforms, int alsoAlias);
 SListNode* FindSeparatorByName(const char* name, const ListHeader* waveforms);
 SListNode* FindRelationshipByName(const char* name, const ListHeader* relationships);
