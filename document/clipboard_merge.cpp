@@ -33,6 +33,7 @@
 #include "document/load_save.h"
 #include "document/message_times.h"
 #include "document/model/large_pages.h"
+#include "document/model/list_changes.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
 #include "document/model/name_match.h"
@@ -511,6 +512,7 @@ void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside,
                 }
                 AddPair(added, kKindAnnotation, std::to_string(id).c_str());
             }
+            MarkAnnotationsPlaced();
             break;
         }
         case kKindRelationship:

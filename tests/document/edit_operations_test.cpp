@@ -15,7 +15,9 @@
 #include "document/diagram_view_sink.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
+#include "document/model/lookups.h"
 #include "document/modified_state.h"
+#include "document/note_anchors.h"
 #include "document/object_copies.h"
 #include "platform/message_service.h"
 #include "tests/document/edit_fixture.h"
@@ -320,6 +322,47 @@ TEST_F(EditTest, EdgeMovedByTheDragItselfIsRecordedAsPerformed) {
     Commit(doc).Stage(EditRequest(kActMoveDrawing).TargetLive(drawing).Times(5 * kNs)).PushPerformed();
     EXPECT_STREQ(doc.History().RedoDescription(), "Edit Edge") << "nothing was recorded";
     EXPECT_EQ(Snapshot(), snapshot);
+}
+
+// A step costs what it touches, however many annotations and sample events the diagram holds
+// beside it: once the first step found them, moving an edge (the sample events on its row named
+// to the views) and its undo and redo copy no annotation's anchor and walk no list of events.
+TEST_F(EditTest, EdgeStepsBesideManyNotesAndEventsCopyNoAnchorsAndWalkNoEvents) {
+    for (int i = 0; i < 40; ++i) {
+        Annotation* note = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+        CopyName(note->anchorRow, "c");
+        note->y = 3000 + i;
+        ListAppend(doc.m_annotations, note);
+        SampleEvent* e = NewSampleEvent();
+        CopyName(e->name, ("E" + std::to_string(i)).c_str());
+        CopyName(e->triggerRow, "c");
+        CopyName(e->secondRow, "b");
+        ListAppend(doc.m_sampleEvents, e);
+    }
+    struct Sink : DiagramViewSink {
+        void OnDiagramChanged(const ChangeSet& change) override { changes.push_back(change); }
+        std::vector<ChangeSet> changes;
+    } view;
+    doc.AddView(&view);
+    auto eventsNamed = [&](const ChangeSet& change) {
+        std::vector<std::string> names;
+        for (const MovedObject& object : change.moved)
+            if (const SampleEvent* const* e = std::get_if<const SampleEvent*>(&object)) names.push_back((*e)->name);
+        return names;
+    };
+    doc.Edits().EditEdge(a, 0, 15);  // the first step finds them
+    const std::uint64_t copied = NoteAnchors::Copied(), walks = SampleEventWalks();
+    view.changes.clear();
+    doc.Edits().EditEdge(a, 0, 12);
+    doc.History().Undo();
+    doc.History().Redo();
+    doc.Edits().EditEdge(b, 0, 12);
+    EXPECT_EQ(NoteAnchors::Copied(), copied);
+    EXPECT_EQ(SampleEventWalks(), walks);
+    ASSERT_EQ(view.changes.size(), 4u);
+    EXPECT_EQ(eventsNamed(view.changes[0]), std::vector<std::string>{"SampleEvent1"});
+    EXPECT_EQ(eventsNamed(view.changes[3]).size(), 40u);
+    doc.RemoveView(&view);
 }
 
 TEST_F(EditTest, StateLevelCycleSkipsValidBesideABounce) {
