@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "document/model/list.h"
-
 #include "view/pointer_table.h"
 
 namespace view {
