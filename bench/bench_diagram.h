@@ -60,7 +60,7 @@ public:
         doc.m_waveforms = std::exchange(waveforms, ListCreate());
         if (doc.m_relationships) ListDestroy(doc.m_relationships, FreeRelationship);
         doc.m_relationships = std::exchange(relationships, ListCreate());
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = endTime;
     }
 

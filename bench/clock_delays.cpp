@@ -73,7 +73,7 @@ struct ClockDiagram {
 
     // wholeDiagram: the window shows all of the diagram (View/Full View), every edge in it.
     ClockDiagram(int transitions, bool withRows, bool wholeDiagram) {
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         // A transition every 5 ns; a clock holds at most 501 records.
         doc.m_diagramSettings.endOfDiagram = transitions * 5 * kNs;
         clock = NewRow(doc, "CLK", kKindClock);

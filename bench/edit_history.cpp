@@ -39,7 +39,7 @@ constexpr double kUnit = 1e6;  // femtoseconds per nanosecond
 struct Rows {
     CTimingDoc doc;
     Rows(int rows, int edges) {
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = (edges + 10) * 10 * kUnit;
         for (int r = 0; r < rows; ++r) {
             Waveform* w = NewWaveform();

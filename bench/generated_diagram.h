@@ -47,7 +47,7 @@ struct Diagram {
 
     Diagram(int rows, int relationships) {
         CTimingDoc& d = *doc;
-        d.m_diagramSettings.displayUnit = kUnitNs;
+        d.m_diagramSettings.valueUnit = d.m_diagramSettings.shownUnit = kUnitNs;
         d.m_diagramSettings.endOfDiagram = 6000 * kUnit;
         std::mt19937 rng(12345);
         std::uniform_int_distribution<int> duration(5, 15), state(0, 3);

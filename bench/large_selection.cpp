@@ -67,7 +67,7 @@ struct Scene {
         fs::create_directories(data);
         ::setenv("XDG_DATA_HOME", data.c_str(), 1);
         AppendRelatedRows(doc.m_waveforms, doc.m_relationships, rows, kEdges, 10 * rows);
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = kEdges * 14e6;
         doc.Layout().RecalcLayout(1);
         view.Transform().SetClientSize(1920, 1080);
@@ -155,7 +155,7 @@ void BM_OpenRelatedDesign(benchmark::State& state) {
         CTimingDoc doc;
         AppendRelatedRows(doc.m_waveforms, doc.m_relationships, static_cast<int>(state.range(0)), 10,
                           static_cast<int>(state.range(1)));
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = 10 * 14e6;
         if (!doc.Files().StoreDesign(path)) {
             state.SkipWithError("the file could not be written");

@@ -53,7 +53,7 @@ Scene MakeScene(int rows, int cycles) {
     s.doc = std::make_unique<CTimingDoc>();
     CTimingDoc& doc = *s.doc;
     doc.ApplyDefaultSettings();
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     doc.m_diagramSettings.endOfDiagram = cycles * kCycleNs * 1e6;
     for (int r = 0; r < rows; ++r) {
         Waveform* w = NewWaveform();

@@ -59,7 +59,7 @@ void BM_IdleWithSelection(benchmark::State& state) {
     {
         CTimingDoc doc;
         AppendRelatedRows(doc.m_waveforms, doc.m_relationships, rows, 20, 2 * rows);
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = 20 * 14e6;
         if (!doc.Files().StoreDesign(file.string())) {
             state.SkipWithError("the file could not be written");

@@ -246,7 +246,7 @@ void CClockPropDlg::ShowDerivedTiming() {
     const bool held = m_waveform && SameName(m_waveform->sourceClock, m_sourceClock.c_str()) &&
                       m_waveform->frequencyFactor == m_factor;
     const double period =
-        held ? m_waveform->clockPeriod : DerivedClockPeriod(source->clockPeriod, m_factor, m_document->DisplayUnitFactor());
+        held ? m_waveform->clockPeriod : DerivedClockPeriod(source->clockPeriod, m_factor, m_document->ValueUnitFactor());
     m_updating = 1;
     SetText(kPeriod, FormatExactIn(period, PairUnitFemtoseconds(m_unitIndex)));
     SetText(kDuty, FormatInt(source->dutyCycle));
@@ -272,7 +272,7 @@ void CClockPropDlg::OnDerivedButton() {
     m_sourceClock = derived.m_sourceName;
     m_factor = LeadingDouble(derived.m_factorText.c_str());
     if (newSource) {
-        const double unit = m_document->DisplayUnitFactor();
+        const double unit = m_document->ShownUnitFactor();
         SetText(kOffset, FormatExactIn(source->clockOffset, unit));
         SetText(kRisingJitter, FormatExactIn(RowUncertaintySpread(source, true), unit));
         SetText(kFallingJitter, FormatExactIn(RowUncertaintySpread(source, false), unit));
@@ -289,7 +289,7 @@ bool CClockPropDlg::JittersFitPeriod() {
     // unit, or one the edge limit stops early) passes.
     constexpr double kStatesMargin = 2.0;
     const double pairUnit = PairUnitFemtoseconds(m_unitIndex);
-    const double jitterUnit = m_document ? m_document->DisplayUnitFactor() : pairUnit;
+    const double jitterUnit = m_document ? m_document->ShownUnitFactor() : pairUnit;
     const char* jitterLabel = m_document ? DisplayUnitLabel(*m_document) : PairUnitLabel(m_unitIndex);
     const double period = LeadingDouble(m_period.c_str()), rising = LeadingDouble(m_risingJitter.c_str()),
                  falling = LeadingDouble(m_fallingJitter.c_str());
@@ -316,9 +316,10 @@ bool CClockPropDlg::ValidateFields() {
     if (!Kept(kRisingJitter) && !ValidateNonNegativeNumber(m_risingJitter, "Rising Jitter")) return false;
     if (!Kept(kFallingJitter) && !ValidateNonNegativeNumber(m_fallingJitter, "Falling Jitter")) return false;
     if (!(timingKept && Kept(kRisingJitter) && Kept(kFallingJitter)) && !JittersFitPeriod()) return false;
+    if (!Kept(kOffset) && !OffsetIsNumber()) return false;
     if (m_document && !Kept(kOffset)) {
         const DiagramContent& doc = *m_document;
-        if (LeadingInt(m_offset.c_str()) > RoundToInt(doc.m_diagramSettings.endOfDiagram / doc.DisplayUnitFactor())) {
+        if (LeadingInt(m_offset.c_str()) > RoundToInt(doc.m_diagramSettings.endOfDiagram / doc.ShownUnitFactor())) {
             ShowCheckMessage("Specified Offset greater than End Diagram");
             return false;
         }
@@ -327,7 +328,28 @@ bool CClockPropDlg::ValidateFields() {
         ShowCheckMessage("Duty value cannot be greater than 99%");
         return false;
     }
+    // Last, as it tries the new timing on the delays: refused, the dialog stays as typed.
+    if (m_timingRefusal) {
+        const std::string refusal = m_timingRefusal();
+        if (!refusal.empty()) {
+            ShowRefusal(refusal, "Change the clock so that the delay keeps its room, or change the delay first.");
+            return false;
+        }
+    }
     return true;
+}
+
+// The offset is a number of the clock in the display unit: a parameter's name, or any other
+// text, would read as 0.
+bool CClockPropDlg::OffsetIsNumber() {
+    double offset = 0.0;
+    if (ParseDouble(m_offset, &offset)) return true;
+    const char* unit = m_document ? DisplayUnitLabel(*m_document) : "ns";
+    ShowRefusal("'Offset' should be numeric",
+                StringPrintf("You typed \"%s\": the Offset is a number of the clock, not a parameter or an "
+                             "expression. Type it in %s, such as 0 or 2.5.",
+                             m_offset.c_str(), unit));
+    return false;
 }
 
 void CClockPropDlg::OnOK() {

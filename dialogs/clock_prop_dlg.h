@@ -39,6 +39,8 @@ private:
     void ShowFrequencyOfPeriod();
     // Whether the jitters leave room in the typed period; shows why not.
     bool JittersFitPeriod();
+    // Whether the offset reads as a number; shows why not.
+    bool OffsetIsNumber();
     // The field reads as the dialog opened on the clock (the period also in the same pair): a
     // check judges only what was changed, so the values a clock holds never refuse an OK.
     bool Kept(int id) const;

@@ -117,7 +117,7 @@ void CCopyToClipboardDlg::OnInitDialog() {
     m_fromIndex = first >= 0 ? first : 0;
     m_toIndex = last >= 0 ? last : m_waveformCount - 1;
     Dialog::OnInitDialog();
-    const int unit = m_doc.m_diagramSettings.displayUnit;
+    const int unit = m_doc.m_diagramSettings.shownUnit;
     const char* unitText = TimeUnitLabel(unit);
     SetText(kFromUnit, unitText);
     SetText(kToUnit, unitText);
@@ -185,7 +185,7 @@ void CCopyToClipboardDlg::OnAllWaveforms() {
 void CCopyToClipboardDlg::OnAllTime() {
     using namespace clip_dlg;
     SetText(kTimeFrom, "0");
-    const double end = m_doc.m_diagramSettings.endOfDiagram / TimeUnitFemtoseconds(m_doc.m_diagramSettings.displayUnit);
+    const double end = m_doc.m_diagramSettings.endOfDiagram / TimeUnitFemtoseconds(m_doc.m_diagramSettings.shownUnit);
     SetText(kTimeTo, FormatInt(RoundToInt(end)));
 }
 

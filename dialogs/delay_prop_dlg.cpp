@@ -1,6 +1,7 @@
 #include "dialogs/delay_prop_dlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -38,6 +39,7 @@ const DialogTemplate& DelayTemplate() {
             {kName, ControlKind::kCombo, "", 0, ButtonRole::kNone, 16},
             {kValueCaption, ControlKind::kStatic, "Value"},
             {kValue, ControlKind::kEdit, "", 0, ButtonRole::kNone, 16},
+            {kValueUnit, ControlKind::kStatic, "", kCtlUnitLabel},
             {kParameters, ControlKind::kButton, "Parameters ..."},
             {kPreview, ControlKind::kStatic, "", kCtlWide},
             {kFromCaption, ControlKind::kStatic, "From"},
@@ -69,7 +71,7 @@ const DialogTemplate& DelayTemplate() {
         };
         d.sections = {
             {"Edges", 0, {{kStartEdge}, {kEndEdge}, {kFromCaption, kFrom}, {kToCaption, kTo}}},
-            {"", 0, {{kNameCaption, kName}, {0, kType}, {kValueCaption, kValue}, {0, kPreview}, {0, kParameters}}},
+            {"", 0, {{kNameCaption, kName}, {0, kType}, {kValueCaption, kValue, kValueUnit}, {0, kPreview}, {0, kParameters}}},
             {"", 0, {{kCommentCaption, kComment}, {0, kHidden}, {0, kDelete}}},
             {"Label", 1,
              {{kLabelCaption, kLabel},
@@ -146,11 +148,12 @@ void CDelayPropDlg::Exchange(DataExchange& dx) {
     dx.Check(kDefaultPosition, m_defaultPosition);
 }
 
-std::string CDelayPropDlg::EdgeLine(const Waveform* w, int transition, int* units) const {
+std::string CDelayPropDlg::EdgeLine(const Waveform* w, int transition) const {
     const DiagramContent* content = m_document ? &ContentOf(*m_document) : nullptr;
-    *units = w && content ? WholeDisplayUnits(*content, content->GetEdgeTimeBound(w, transition, 1)) : 0;
-    return StringPrintf("Signal: %s   Edge : %d %s", w ? w->name : "", *units,
-                        content ? DisplayUnitLabel(*content) : "");
+    if (!w || !content) return StringPrintf("Signal: %s   Edge : 0 %s", w ? w->name : "", content ? DisplayUnitLabel(*content) : "");
+    return StringPrintf("Signal: %s   Edge : %s %s", w->name,
+                        FormatDisplayTime(*content, content->GetEdgeTimeBound(w, transition, 1)).c_str(),
+                        DisplayUnitLabel(*content));
 }
 
 void CDelayPropDlg::OnInitDialog() {
@@ -167,12 +170,19 @@ void CDelayPropDlg::OnInitDialog() {
     SetSelection(kStyle, m_style);
     SetSelection(kType, m_typeIndex < 0 ? 0 : m_typeIndex);
     SetColour(kColour, m_colour);
-    int start = 0, end = 0;
-    m_startEdgeText = EdgeLine(m_startWaveform, m_startEdge, &start);
-    m_endEdgeText = EdgeLine(m_endWaveform, m_endEdge, &end);
+    m_startEdgeText = EdgeLine(m_startWaveform, m_startEdge);
+    m_endEdgeText = EdgeLine(m_endWaveform, m_endEdge);
     SetText(kStartEdge, m_startEdgeText);
     SetText(kEndEdge, m_endEdgeText);
-    m_measured = std::abs(end - start);
+    // The distance the value is compared with, in units of the value as the check counts.
+    m_measured = 0.0;
+    if (m_document && m_startWaveform && m_endWaveform) {
+        const DiagramContent& content = ContentOf(*m_document);
+        m_measured = std::fabs(content.GetEdgeTimeBound(m_endWaveform, m_endEdge, 1) -
+                               content.GetEdgeTimeBound(m_startWaveform, m_startEdge, 1)) /
+                     content.ValueUnitFactor();
+    }
+    if (m_document) SetText(kValueUnit, ValueUnitLabel(ContentOf(*m_document)));
     Show(kDelete, m_relationship != nullptr);
     Enable(kApply, m_relationship != nullptr);
     SetText(kFont, FontDescription(m_font));
@@ -182,6 +192,7 @@ void CDelayPropDlg::OnInitDialog() {
     if (m_kind == kDelayDialogMeasure) {
         SetText(kValue, "");
         Show(kValue, false);
+        Show(kValueUnit, false);
         m_value.clear();
         Show(kParameters, false);
         SetText(kValueCaption, "");
@@ -202,17 +213,21 @@ void CDelayPropDlg::UpdateValuePreview() {
         SetText(kPreview, "Err!");
         return;
     }
-    const int low = RoundToInt(minimum), high = RoundToInt(maximum);
+    auto shown = [](double value) { return FormatShown(value, NumberFormat{0}); };
+    const std::string low = shown(minimum), high = shown(maximum), measured = shown(m_measured);
     if (m_kind == kDelayDialogDelay) {
-        SetText(kPreview, status == kEvalCouple ? StringPrintf("%s = %d,%d", text.c_str(), low, high)
-                                                : StringPrintf("%s = %d", text.c_str(), low));
+        SetText(kPreview, status == kEvalCouple ? StringPrintf("%s = %s,%s", text.c_str(), low.c_str(), high.c_str())
+                                                : StringPrintf("%s = %s", text.c_str(), low.c_str()));
     } else if (m_kind == kDelayDialogConstraint) {
-        const char* unit = DisplayUnitLabel(ContentOf(*m_document));
+        const char* unit = ValueUnitLabel(ContentOf(*m_document));
+        // Apart by more than half a femtosecond, the finest a time is held to.
+        const double tolerance = 0.5 / ContentOf(*m_document).ValueUnitFactor();
         if (status == kEvalCouple) {
-            if (m_measured < low || m_measured > high)
-                SetText(kPreview, StringPrintf("Time:%d %s not in given margin [%d,%d]", m_measured, unit, low, high));
-        } else if (low != m_measured) {
-            SetText(kPreview, StringPrintf("Time:%d %s Different than given value %d", m_measured, unit, low));
+            if (m_measured < minimum - tolerance || m_measured > maximum + tolerance)
+                SetText(kPreview, StringPrintf("Time:%s %s not in given margin [%s,%s]", measured.c_str(), unit,
+                                               low.c_str(), high.c_str()));
+        } else if (std::fabs(minimum - m_measured) > tolerance) {
+            SetText(kPreview, StringPrintf("Time:%s %s Different than given value %s", measured.c_str(), unit, low.c_str()));
         }
     }
 }

@@ -12,6 +12,8 @@ constexpr int kApply = 3, kDelete = 4, kHelp = 5, kParameters = 6, kComment = 10
               kTo = 1025, kType = 1026, kEndEdge = 1091, kStartEdge = 1092, kHidden = 1093, kLabel = 1094,
               kSubscript = 1095, kName = 1096, kArrow = 1097, kLabelPosition = 1098, kPreview = 1099, kFont = 1164,
               kColour = 1165, kStyle = 1192, kValueCaption = 1335, kDefaultPosition = 1362;
+// The unit the value is read in, beside it.
+constexpr int kValueUnit = 2011;
 }
 
 class CDelayPropDlg : public Dialog, public DelayPropFields {
@@ -36,6 +38,6 @@ private:
     int ListedKind() const;
     // The constraint family's type as the type list shows it.
     int ShownTypeIndex() const;
-    std::string EdgeLine(const Waveform* w, int transition, int* units) const;
+    std::string EdgeLine(const Waveform* w, int transition) const;
     bool TryDelay();
 };

@@ -13,11 +13,21 @@
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 
-void ShowCheckMessage(const char* text, const std::string& field) {
+namespace {
+std::string WithField(const char* text, const std::string& field) {
     std::string message = text;
     std::size_t at = message.find("%s");
     if (at != std::string::npos) message.replace(at, 2, field);
-    ShowMessage(message, kErrorFoundCaption, kMsgOk | kMsgIconError);
+    return message;
+}
+}  // namespace
+
+void ShowCheckMessage(const char* text, const std::string& field) {
+    ShowMessage(WithField(text, field), kErrorFoundCaption, kMsgOk | kMsgIconError);
+}
+
+void ShowRefusal(const std::string& message, const std::string& detail) {
+    ShowMessage(detail.empty() ? message : message + "\n" + detail, kErrorFoundCaption, kMsgOk | kMsgIconError);
 }
 
 bool IsNumberText(const std::string& text) {
@@ -37,6 +47,13 @@ bool IsNumberText(const std::string& text) {
 bool ValidateNonNegativeInt(const std::string& text, const std::string& field) {
     if (IsNumberText(text)) return true;
     ShowCheckMessage("'%s' should be numeric and not negative", field);
+    return false;
+}
+
+bool ValidateWholeUnits(const std::string& text, const std::string& field, const char* unit) {
+    if (IsNumberText(text)) return true;
+    ShowRefusal(WithField("'%s' should be numeric and not negative", field),
+                "You typed \"" + text + "\": type a whole number of " + unit + ", 0 or more.");
     return false;
 }
 

@@ -17,10 +17,16 @@ constexpr char kErrorFoundCaption[] = "Error found";
 
 // Shows a check's message: "%s" in text replaced by the field name.
 void ShowCheckMessage(const char* text, const std::string& field = std::string());
+// Shows a refusal: the check's message, then on a line of its own what it refused (the object,
+// the value typed, what stands in its way) and what would pass. Neither is taken as a format.
+void ShowRefusal(const std::string& message, const std::string& detail);
 
 // Digits, then optionally '.' followed by zeros only; an empty text passes.
 bool IsNumberText(const std::string& text);
 bool ValidateNonNegativeInt(const std::string& text, const std::string& field);
+// The same for a time typed in whole display units (unit: their label): the refusal names the
+// text typed and asks for a whole number of them.
+bool ValidateWholeUnits(const std::string& text, const std::string& field, const char* unit);
 bool ValidateNonZeroInt(const std::string& text, const std::string& field);
 // Digits and points only (an empty text passes).
 bool ValidateNonNegativeNumber(const std::string& text, const std::string& field);

@@ -12,15 +12,17 @@
 #include "platform/number_format.h"
 
 const char* DisplayUnitLabel(const DiagramContent& doc) {
-    return TimeUnitLabel(doc.m_diagramSettings.displayUnit);
+    return TimeUnitLabel(doc.m_diagramSettings.shownUnit);
 }
 
+const char* ValueUnitLabel(const DiagramContent& doc) { return TimeUnitLabel(doc.m_diagramSettings.valueUnit); }
+
 std::string FormatDisplayTime(const DiagramContent& doc, double femtoseconds) {
-    return FormatNumber(femtoseconds / doc.DisplayUnitFactor(), doc.m_numberFormat);
+    return FormatShown(femtoseconds / doc.ShownUnitFactor(), NumberFormat{0});
 }
 
 int WholeDisplayUnits(const DiagramContent& doc, double femtoseconds) {
-    return RoundToInt(femtoseconds / doc.DisplayUnitFactor());
+    return RoundToInt(femtoseconds / doc.ShownUnitFactor());
 }
 
 std::string FormatWholeDisplayTime(const DiagramContent& doc, double femtoseconds) {

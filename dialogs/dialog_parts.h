@@ -9,11 +9,16 @@ class DiagramContent;
 class Dialog;
 class LabelTypeChoices;
 
-// "ps", "ns", "us", "ms" or "s": the label of the diagram's display unit.
+// "ps", "ns", "us", "ms" or "s": the label of the unit the diagram's times are shown in (its
+// shown unit), which the time fields of the dialogs are typed in.
 const char* DisplayUnitLabel(const DiagramContent& doc);
-// A time in femtoseconds in display units, written with the program's number format.
+// The label of the unit the diagram's values (a relationship's value, a parameter's expression)
+// are read in: stands beside every field a value is typed in.
+const char* ValueUnitLabel(const DiagramContent& doc);
+// A time the diagram holds (femtoseconds) in shown units, as a dialog line or a field of whole
+// units shows it: whole where it is, with the decimals it takes where it is not.
 std::string FormatDisplayTime(const DiagramContent& doc, double femtoseconds);
-// The same rounded half away from zero to whole units, written with "%d".
+// The same rounded half away from zero to whole units, written with "%d": a time to type over.
 std::string FormatWholeDisplayTime(const DiagramContent& doc, double femtoseconds);
 int WholeDisplayUnits(const DiagramContent& doc, double femtoseconds);
 

@@ -13,6 +13,7 @@
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/live_edge_edits.h"
+#include "document/message_times.h"
 #include "document/model/records.h"
 #include "document/modified_state.h"
 #include "document/model/name_match.h"
@@ -108,14 +109,15 @@ void CEdgePropDlg::ShowEdgeInfo(bool showTime) {
     if (!m_waveform || !m_document) return;
     const DiagramContent& doc = ContentOf(*m_document);
     if (showTime) {
-        m_initialTime = WholeDisplayUnits(doc, GetEdgeTime(m_waveform, m_edgeIndex));
-        m_timeText = FormatInt(m_initialTime);
+        const double time = GetEdgeTime(m_waveform, m_edgeIndex);
+        m_initialTime = WholeDisplayUnits(doc, time);
+        m_timeText = m_shownTime = FormatDisplayTime(doc, time);
         SetText(kTime, m_timeText);
     }
     const Edge* e = FindEdgeByIndex(m_waveform, m_edgeIndex);
     bool rising = GetEdgeTransitionKind(m_waveform, m_edgeIndex - 1) == kTransitionRising;
-    double earliest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMin : kFallingMin, 0) / doc.DisplayUnitFactor();
-    double latest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMax : kFallingMax, 0) / doc.DisplayUnitFactor();
+    double earliest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMin : kFallingMin, 0) / doc.ShownUnitFactor();
+    double latest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMax : kFallingMax, 0) / doc.ShownUnitFactor();
     const NumberFormat format = doc.m_numberFormat;
     SetText(kGlobal, FormatNumber(earliest + latest, format) + " (" + FormatNumber(earliest, format) + "+" +
                          FormatNumber(latest, format) + ")");
@@ -133,17 +135,17 @@ void CEdgePropDlg::OnInitDialog() {
 }
 
 void CEdgePropDlg::UpdateEnabling() {
+    // A bit row holds its bus's records: every field but the edge's time is the bus's.
     const bool bitRow = m_waveform && m_waveform->bitRow;
     int code = m_labelTypes.LabelTypeAt(m_labelIndex);
     Enable(kLabelEdit, !bitRow && (code == kLabelValue || code == kLabelText));
-    Enable(kLabel, !bitRow);
-    Enable(kLocked, !bitRow);
+    EnableAll(*this, {kLabel, kLocked, kArrowHead, kShowGrid}, !bitRow);
     SListNode* node = m_waveform ? FindEdgeNodeByIndex(m_waveform, m_edgeIndex) : nullptr;
     Enable(kPrevious, node && GetPreviousEdgeNode(m_waveform, node));
     Enable(kNext, node && node->next);
     const bool clock = m_waveform && m_waveform->kind == kKindClock;
-    Enable(kEarliest, !clock);
-    Enable(kLatest, !clock);
+    Enable(kEarliest, !clock && !bitRow);
+    Enable(kLatest, !clock && !bitRow);
     if (clock)
         EnableAll(*this, {kTime, kLocked, kLabel}, false);
     else
@@ -168,7 +170,12 @@ void CEdgePropDlg::Step(bool next) {
 // nothing typed for the edge left behind is written onto this one.
 void CEdgePropDlg::LoadEdge() {
     if (!m_document) return;
+    // The row's grid is the row's: what was made of it here stays for the next edge.
+    const int gridShown = m_rowGridShown;
+    const GridBlock grid = m_rowGrid;
     FillEdgePropDlg(*m_document, m_waveform, m_edgeIndex, *this);
+    m_rowGridShown = gridShown;
+    m_rowGrid = grid;
     UpdateData(false);
     ShowEdgeInfo(true);
     m_initialUncertaintySum = LeadingDouble(m_earliestText.c_str()) + LeadingDouble(m_latestText.c_str());
@@ -178,60 +185,73 @@ void CEdgePropDlg::LoadEdge() {
 void CEdgePropDlg::OnShowGridClick() {
     m_showGrid = IsChecked(kShowGrid) ? 1 : 0;
     Enable(kGridButton, m_showGrid != 0);
-    if (m_showGrid && m_waveform && !m_waveform->gridShown) {
-        m_waveform->gridShown = 1;
-        m_waveform->gridAllEdges = 1;
-        if (m_document) ModifiedOf(*m_document).Mark();
+    if (m_showGrid && m_waveform && !m_rowGridShown) {
+        m_rowGridShown = 1;
+        m_rowGrid.allEdges = 1;
         EditRowGrid();
     }
 }
 
-// The row's own grid, changed in place (the grid belongs to the row, not to this edge).
+// The row's own grid (it belongs to the row, not to this edge), applied with the edge on OK.
 void CEdgePropDlg::EditRowGrid() {
     if (!m_waveform || !m_document) return;
-    GridBlock grid = GridBlockOf(*m_waveform);
-    if (!OpenGridPropDlg(ContentOf(*m_document), m_waveform, grid, true)) return;
-    WriteGridBlock(grid, *m_waveform);
-    ModifiedOf(*m_document).Mark();
+    OpenGridPropDlg(ContentOf(*m_document), m_waveform, m_rowGrid, true);
 }
 
 bool CEdgePropDlg::ValidateFields() {
     UpdateData(true);
     if (!IsDefault(m_latestText) && !ValidateNonNegativeNumber(m_latestText, "Uncertainty")) return false;
     if (!IsDefault(m_earliestText) && !ValidateNonNegativeNumber(m_earliestText, "Uncertainty")) return false;
-    if (!ValidateNonNegativeInt(m_timeText, "Time")) return false;
-    if (!m_waveform || !m_document) return true;
-    const DiagramContent& doc = ContentOf(*m_document);
     // What the user left as it was shown is the stored value, which these checks do not judge
-    // again: a time or bound shown rounded would otherwise be refused or moved by its rounding.
+    // again: a time or bound that is no whole number would otherwise be refused or moved.
     const bool timeKept = TimeKept(), earliestKept = m_earliestText == m_shownEarliest,
                latestKept = m_latestText == m_shownLatest;
+    if (!timeKept && !ValidateWholeUnits(m_timeText, "Time", m_document ? DisplayUnitLabel(ContentOf(*m_document)) : "ns"))
+        return false;
+    if (!m_waveform || !m_document) return true;
+    const DiagramContent& doc = ContentOf(*m_document);
+    const std::int32_t unit = doc.m_diagramSettings.shownUnit;
+    const char* row = m_waveform->name;
     const int t = LeadingInt(m_timeText.c_str());
     const Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
     const Edge* previous = FindEdgeByIndex(m_waveform, m_edgeIndex - 2);
-    const int p = previous ? WholeDisplayUnits(doc, GetEdgeTime(m_waveform, m_edgeIndex - 2)) : 0;
+    const double previousTime = GetEdgeTime(m_waveform, m_edgeIndex - 2);
+    const int p = previous ? WholeDisplayUnits(doc, previousTime) : 0;
+    // The refusals name the time typed and the edge in its way, and say what would pass.
+    auto units = [&doc](double value) { return FormatShown(value, NumberFormat{0}) + " " + DisplayUnitLabel(doc); };
     if (!timeKept && t < p) {
-        ShowCheckMessage("Time Value too small");
+        ShowRefusal("Time Value too small",
+                    StringPrintf("%s would put the edge before the previous edge of %s, at %s: type %s or more.",
+                                 units(t).c_str(), row, ReadableTime(previousTime, unit).c_str(), units(p).c_str()));
         return false;
     }
-    if (!timeKept && t >= WholeDisplayUnits(doc, GetEdgeTime(m_waveform, m_edgeIndex + 2))) {
-        ShowCheckMessage("Time Value too big");
+    const double nextTime = GetEdgeTime(m_waveform, m_edgeIndex + 2);
+    const int n = WholeDisplayUnits(doc, nextTime);
+    if (!timeKept && t >= n) {
+        const std::string next = FindEdgeByIndex(m_waveform, m_edgeIndex + 2)
+                                     ? StringPrintf("the next edge of %s", row)
+                                     : StringPrintf("the end of the last state of %s", row);
+        ShowRefusal("Time Value too big", StringPrintf("%s would put the edge on or past %s, at %s: type less than %s.",
+                                                       units(t).c_str(), next.c_str(),
+                                                       ReadableTime(nextTime, unit).c_str(), units(n).c_str()));
         return false;
     }
-    if (!latestKept && own && !(WholeDisplayUnits(doc, own->duration) - 1 > LeadingDouble(m_latestText.c_str()))) {
-        ShowCheckMessage("Uncertainty too Big");
+    // A bound must leave a display unit of its state free.
+    auto boundFits = [&](const std::string& text, const Edge* state, const char* which, const char* where) {
+        const int room = WholeDisplayUnits(doc, state->duration) - 1;
+        if (room > LeadingDouble(text.c_str())) return true;
+        ShowRefusal("Uncertainty too Big",
+                    StringPrintf("The %s uncertainty %s does not fit the state %s the edge of %s (%s): type less "
+                                 "than %s.",
+                                 which, units(LeadingDouble(text.c_str())).c_str(), where, row,
+                                 ReadableTime(state->duration, unit).c_str(), units(room).c_str()));
         return false;
-    }
-    if (!earliestKept && previous &&
-        !(WholeDisplayUnits(doc, previous->duration) - 1 > LeadingDouble(m_earliestText.c_str()))) {
-        ShowCheckMessage("Uncertainty too Big");
-        return false;
-    }
+    };
+    if (!latestKept && own && !boundFits(m_latestText, own, "latest", "after")) return false;
+    if (!earliestKept && previous && !boundFits(m_earliestText, previous, "earliest", "before")) return false;
     if (timeKept && earliestKept && latestKept) return true;
     return CheckDelaysOnEdge(t);
 }
-
-bool CEdgePropDlg::TimeKept() const { return m_timeText == FormatInt(m_initialTime); }
 
 // The first delay that starts or ends on this edge must still apply with the edge at the typed
 // time and bounds, and every delay must settle after the move as the edit propagates them; the
@@ -240,7 +260,7 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
     CTimingDoc& doc = *m_document;
     Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
     if (!own) return true;
-    const double unit = ContentOf(doc).DisplayUnitFactor();
+    const double unit = ContentOf(doc).ShownUnitFactor();
     // A time or bound left as shown stays where it is stored.
     const double shift = TimeKept() ? 0.0 : time * unit - GetEdgeTime(m_waveform, m_edgeIndex);
     const double earliest = TypedEdgeBound(doc, m_earliestText, m_shownEarliest, own->minUncertainty);

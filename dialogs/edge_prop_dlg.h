@@ -30,6 +30,4 @@ private:
     void OnShowGridClick();
     void EditRowGrid();
     bool CheckDelaysOnEdge(int time);
-    // The time text is still the whole number it was shown as.
-    bool TimeKept() const;
 };

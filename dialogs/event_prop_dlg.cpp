@@ -161,9 +161,14 @@ Waveform* RowNamed(const CTimingDoc* doc, const std::string& name) {
 int Units(const CTimingDoc* doc, double femtoseconds) { return doc ? WholeDisplayUnits(ContentOf(*doc), femtoseconds) : 0; }
 const char* UnitLabel(const CTimingDoc* doc) { return doc ? DisplayUnitLabel(ContentOf(*doc)) : ""; }
 
-// "Signal: %s   Edge : %d%s %s": the offset shown as "+%d" unless it is 0.
-std::string StartLine(const CTimingDoc* doc, const Waveform* w, int units, int offset) {
-    return StringPrintf("Signal: %s   Edge : %d%s %s", w ? w->name : "", units,
+// A time the diagram holds, as the dialog's lines show it.
+std::string TimeText(const CTimingDoc* doc, double femtoseconds) {
+    return doc ? FormatDisplayTime(ContentOf(*doc), femtoseconds) : "0";
+}
+
+// "Signal: %s   Edge : %s%s %s": the edge's time, the offset shown as "+%d" unless it is 0.
+std::string StartLine(const CTimingDoc* doc, const Waveform* w, double time, int offset) {
+    return StringPrintf("Signal: %s   Edge : %s%s %s", w ? w->name : "", TimeText(doc, time).c_str(),
                         offset ? StringPrintf("+%d", offset).c_str() : "", UnitLabel(doc));
 }
 
@@ -247,8 +252,9 @@ void CSampleEventPropDlg::OnTriggerChange() {
 void CSampleEventPropDlg::UpdateStartText() {
     using namespace sample_dlg;
     const int offset = LeadingInt(Text(kOffset).substr(0, 10).c_str());
-    const int t = Units(m_document, GetEdgeTime(m_startWaveform, m_startEdge));
-    SetText(kStartLine, StartLine(m_document, m_startWaveform, t, offset));
+    const double time = GetEdgeTime(m_startWaveform, m_startEdge);
+    const int t = Units(m_document, time);
+    SetText(kStartLine, StartLine(m_document, m_startWaveform, time, offset));
     m_startUnits = t + offset;
 }
 
@@ -265,7 +271,8 @@ void CSampleEventPropDlg::UpdateEndText() {
     if (w && m_document)
         m_endTime = ContentOf(*m_document).FindEdgeTimeFrom(w, GetEdgeTime(m_startWaveform, m_startEdge), Selection(kEdgeKind), n);
     m_endUnits = Units(m_document, m_endTime);
-    SetText(kEndLine, StringPrintf("Signal: %s   Edge : %d %s", w ? w->name : "", m_endUnits, UnitLabel(m_document)));
+    SetText(kEndLine, StringPrintf("Signal: %s   Edge : %s %s", w ? w->name : "", TimeText(m_document, m_endTime).c_str(),
+                                   UnitLabel(m_document)));
 }
 
 void CSampleEventPropDlg::UpdateBoxWidth() {
@@ -300,7 +307,7 @@ bool CSampleEventPropDlg::CheckValues() {
     // transitions is kept as found.
     if (Selection(kTrigger) <= 0)
         m_endTime = m_endUnits == Units(m_document, m_filledEndTime) ? m_filledEndTime
-                                                                      : m_endUnits * ContentOf(*m_document).DisplayUnitFactor();
+                                                                      : m_endUnits * ContentOf(*m_document).ShownUnitFactor();
     m_arrowHead = Selection(kArrow);
     m_colour = State(kColour).colour;
     return true;
@@ -403,13 +410,13 @@ void CFlagEventPropDlg::UpdateTimeText() {
         m_time = m_baseTime;
     }
     const int offset = LeadingInt(Text(kOffset).substr(0, 10).c_str());
-    SetText(kStartLine, StartLine(m_document, m_startWaveform, Units(m_document, m_time), offset));
+    SetText(kStartLine, StartLine(m_document, m_startWaveform, m_time, offset));
 }
 
 void CFlagEventPropDlg::OnTimeChange() {
     using namespace flag_dlg;
     if (Selection(kTrigger) <= 0 && m_document)
-        m_baseTime = LeadingDouble(Text(kEnd).substr(0, 19).c_str()) * ContentOf(*m_document).DisplayUnitFactor();
+        m_baseTime = LeadingDouble(Text(kEnd).substr(0, 19).c_str()) * ContentOf(*m_document).ShownUnitFactor();
     UpdateTimeText();
 }
 

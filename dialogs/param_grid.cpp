@@ -14,6 +14,7 @@
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/name_match.h"
+#include "document/model/parameter_marks.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
 #include "platform/message_service.h"
@@ -41,7 +42,7 @@ constexpr char kNoValueText[] = "0";
 void ShowError(const char* text) { ShowMessage(text, kErrorCaption, kMsgOk | kMsgIconError); }
 
 // The parameter's mark and reason when it has one.
-bool HasError(const Parameter* p) { return p->unit && *p->unit && (!p->valueValid || p->violated); }
+bool HasError(const Parameter* p) { return ParameterIsMarked(*p); }
 
 }  // namespace
 
@@ -114,7 +115,7 @@ void CParamGrid::FillGrid() {
 void CParamGrid::FillRow(int row, const Parameter* p) {
     std::vector<ParamCell>& cells = m_cells[row];
     for (ParamCell& cell : cells) cell = ParamCell{};
-    const int unit = ContentOf(GetDiagramDoc()).m_diagramSettings.displayUnit;
+    const int unit = ContentOf(GetDiagramDoc()).m_diagramSettings.valueUnit;
     cells[kNumber] = ParamCell{std::to_string(row), "", false, false, true};
     cells[kFlag].bold = true;
     cells[kFlag].readOnly = true;

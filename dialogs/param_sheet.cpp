@@ -6,6 +6,7 @@
 
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
+#include "document/doc_commands.h"
 #include "document/diagram_parameters.h"
 #include "document/diagram_views.h"
 #include "document/edit_history.h"
@@ -76,14 +77,16 @@ void CVarDoc::OnCloseDocument() {
 constexpr int kParametersSpreadsheetCommand = 32781;
 
 bool CVarDoc::OnCommand(int id) {
+    // File/Save saves the diagram the parameters belong to.
+    if (id == doc_cmd::kFileSave) return m_diagram && m_diagram->OnCommand(id);
     if (id != kViewDiagramCommand && id != kParametersSpreadsheetCommand) return false;
     if (m_showDiagram) m_showDiagram();
     return true;
 }
 
 bool CVarDoc::OnUpdateCommand(int id, CommandState& state) {
-    if (id != kViewDiagramCommand && id != kParametersSpreadsheetCommand) return false;
-    state.enabled = true;
+    if (id != kViewDiagramCommand && id != kParametersSpreadsheetCommand && id != doc_cmd::kFileSave) return false;
+    state.enabled = id != doc_cmd::kFileSave || m_diagram;
     return true;
 }
 

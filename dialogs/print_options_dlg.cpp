@@ -186,7 +186,7 @@ void CPrintOptionsDlg::Spin(int editId, bool down) {
 
 void CPrintOptionsDlg::OnEndDiagram() {
     if (!m_doc) return;
-    const double units = m_doc->m_diagramSettings.endOfDiagram / m_doc->DisplayUnitFactor();
+    const double units = m_doc->m_diagramSettings.endOfDiagram / m_doc->ShownUnitFactor();
     SetText(print_dlg::kTo, FormatInt(RoundToInt64(units)));
 }
 

@@ -220,9 +220,10 @@ bool CCustomRulerPropDlg::CheckValues() {
             return false;
         }
     }
+    const char* unit = m_document ? DisplayUnitLabel(*m_document) : "ns";
     if ((!LeftAsShown(m_steps, m_shownSteps) && !ValidateNonZeroInt(m_steps, "Step")) ||
-        !ValidateNonNegativeInt(m_gridStart, "Start Value") ||
-        !ValidateNonNegativeInt(m_barEnd, "End Value"))
+        !ValidateWholeUnits(m_gridStart, "Start Value", unit) || !ValidateWholeUnits(m_barEnd, "End Value", unit) ||
+        !ValidateWholeUnits(m_gridEnd, "Grid Lines End", unit))
         return false;
     const int barEnd = LeadingInt(m_barEnd.c_str());
     if (LeadingInt(m_gridEnd.c_str()) > barEnd) {
@@ -230,11 +231,18 @@ bool CCustomRulerPropDlg::CheckValues() {
         SetText(kGridEnd, m_gridEnd);
     }
     if (!(LeadingInt(m_gridEnd.c_str()) > LeadingInt(m_gridStart.c_str()))) {
-        ShowCheckMessage("Ending time must be greater than starting time");
+        ShowRefusal("Ending time must be greater than starting time",
+                    StringPrintf("The grid lines' End (%d %s) is not after their Start (%d %s): type an End above "
+                                 "the Start, at most the bar's End.",
+                                 LeadingInt(m_gridEnd.c_str()), unit, LeadingInt(m_gridStart.c_str()), unit));
         return false;
     }
     if (m_document && barEnd > WholeDisplayUnits(*m_document, m_document->m_diagramSettings.endOfDiagram)) {
-        ShowCheckMessage("Specified Ending Time greater than End Diagram");
+        const int end = WholeDisplayUnits(*m_document, m_document->m_diagramSettings.endOfDiagram);
+        ShowRefusal("Specified Ending Time greater than End Diagram",
+                    StringPrintf("The bar's End (%d %s) is past the end of the diagram (%d %s): type %d or less, "
+                                 "or press End Event.",
+                                 barEnd, unit, end, unit, end));
         return false;
     }
     if (!CheckRowHeight(m_heightText, m_shownHeight)) return false;

@@ -9,6 +9,7 @@
 #include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_dialogs.h"
 #include "document/model/records.h"
+#include "document/message_times.h"
 #include "platform/number_format.h"
 #include "platform/number_readback.h"
 
@@ -149,13 +150,24 @@ void CContactBouncePropDlg::OnOK() {
         !ValidateNonNegativeInt(m_startJitter, "Uncertainty") || !ValidateNonNegativeInt(m_endJitter, "Uncertainty"))
         return;
     const long long time = LeadingInt(m_bounceTime.c_str());
-    if (time <= static_cast<long long>(LeadingInt(m_endJitter.c_str())) + LeadingInt(m_startJitter.c_str()) +
-                    LeadingInt(m_peaks.c_str())) {
-        ShowCheckMessage("Time Value too small");
+    const long long least = static_cast<long long>(LeadingInt(m_endJitter.c_str())) + LeadingInt(m_startJitter.c_str()) +
+                            LeadingInt(m_peaks.c_str());
+    std::int32_t unit = kUnitNs;
+    for (std::int32_t u = kUnitPs; u <= kUnitS; ++u)
+        if (TimeUnitFemtoseconds(u) == m_unitFactor) unit = u;
+    const char* label = TimeUnitLabel(unit);
+    if (time <= least) {
+        ShowRefusal("Time Value too small",
+                    StringPrintf("A bounce of %lld %s leaves no room for its jitters and its %d peaks: type more than "
+                                 "%lld %s.",
+                                 time, label, LeadingInt(m_peaks.c_str()), least, label));
         return;
     }
     if (m_nextEdge && time * m_unitFactor >= m_nextEdge->duration) {
-        ShowCheckMessage("Time Value too big");
+        ShowRefusal("Time Value too big",
+                    StringPrintf("A bounce of %lld %s does not fit the state after the edge, %s long: type less "
+                                 "than that.",
+                                 time, label, ReadableTime(m_nextEdge->duration, unit).c_str()));
         return;
     }
     EndDialog(kIdOk);

@@ -9,6 +9,7 @@
 #include "document/model/records.h"
 #include "document/model/name_match.h"
 #include "document/diagram_content.h"
+#include "document/expression_evaluator.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -129,17 +130,22 @@ struct SharedIds {
     int label, labelEdit, textCaption, re, rl, fe, fl, dashedNo, dashedYes, dashedInitialize, apply, heightUnit;
 };
 
-void ShowSums(Dialog& d, const SharedIds& ids) {
-    d.SetText(signal_dlg::kRisingSum, FormatInt(static_cast<long long>(LeadingInt(d.Text(ids.re).c_str())) +
-                                                LeadingInt(d.Text(ids.rl).c_str())));
-    d.SetText(signal_dlg::kFallingSum, FormatInt(static_cast<long long>(LeadingInt(d.Text(ids.fe).c_str())) +
-                                                 LeadingInt(d.Text(ids.fl).c_str())));
+// Each edge's band, earliest + latest as typed, shown as the diagram shows values.
+void ShowSums(Dialog& d, const SharedIds& ids, const RowPropFields& row) {
+    const NumberFormat format = row.m_document ? row.m_document->m_numberFormat : NumberFormat{};
+    auto sum = [&d, format](int earliest, int latest) {
+        return FormatNumber(LeadingDouble(d.Text(earliest).c_str()) + LeadingDouble(d.Text(latest).c_str()), format);
+    };
+    d.SetText(signal_dlg::kRisingSum, sum(ids.re, ids.rl));
+    d.SetText(signal_dlg::kFallingSum, sum(ids.fe, ids.fl));
 }
 
 // What both dialogs route the same way.
-void RouteShared(Dialog& d, const SharedIds& ids, const LabelTypeChoices& choices, std::initializer_list<int> textCodes,
+void RouteShared(Dialog& d, const SharedIds& ids, const RowPropFields& row, std::initializer_list<int> textCodes,
                  std::initializer_list<int> keptCodes, std::function<void()> apply) {
-    for (int id : {ids.re, ids.rl, ids.fe, ids.fl}) d.Route(id, Notification::kChanged, [&d, ids] { ShowSums(d, ids); });
+    const LabelTypeChoices& choices = row.m_labelTypes;
+    for (int id : {ids.re, ids.rl, ids.fe, ids.fl})
+        d.Route(id, Notification::kChanged, [&d, ids, &row] { ShowSums(d, ids, row); });
     std::vector<int> text(textCodes), kept(keptCodes);
     d.Route(ids.label, Notification::kSelChange, [&d, &choices, ids, text, kept] {
         int code = choices.LabelTypeAt(d.Selection(ids.label));
@@ -160,7 +166,7 @@ void InitShared(Dialog& d, const SharedIds& ids, const RowPropFields& f, std::in
     d.SetText(ids.heightUnit, GetUnitLabel());
     if (f.m_document)
         for (int id : {kUnit1, kUnit2, kUnit3, kUnit4}) d.SetText(id, DisplayUnitLabel(*f.m_document));
-    ShowSums(d, ids);
+    ShowSums(d, ids, f);
     d.Enable(ids.apply, f.m_waveform != nullptr);
 }
 
@@ -225,7 +231,7 @@ void ExchangeShared(DataExchange& dx, const SharedIds& ids, int lock, int active
 
 CSignalPropDlg::CSignalPropDlg() : Dialog(SignalTemplate()) {
     using namespace signal_dlg;
-    RouteShared(*this, kSignalIds, m_labelTypes, {kLabelText, kLabelIncrement}, {kLabelText}, [this] {
+    RouteShared(*this, kSignalIds, *this, {kLabelText, kLabelIncrement}, {kLabelText}, [this] {
         if (ValidateFields()) ApplyChanges();
     });
     Route(kHelp, Notification::kClicked, [] { App().ShowHelpTopic(1035); });
@@ -291,7 +297,7 @@ void CSignalPropDlg::OnOK() {
 
 CBusPropDlg::CBusPropDlg() : Dialog(BusTemplate()) {
     using namespace bus_dlg;
-    RouteShared(*this, kBusIds, m_labelTypes, {kLabelValue, kLabelText, kLabelIncrement}, {kLabelValue, kLabelText},
+    RouteShared(*this, kBusIds, *this, {kLabelValue, kLabelText, kLabelIncrement}, {kLabelValue, kLabelText},
                 [this] {
                     if (ValidateFields()) ApplyChanges();
                 });

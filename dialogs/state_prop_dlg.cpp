@@ -119,7 +119,7 @@ void CStatePropDlg::UpdateStepButtons() {
 void CStatePropDlg::ShowLength() {
     SListNode* node = Node();
     const Edge* e = node ? static_cast<const Edge*>(node->item) : nullptr;
-    SetText(kLength, e && m_document ? FormatWholeDisplayTime(ContentOf(*m_document), e->duration) : "");
+    SetText(kLength, e && m_document ? FormatDisplayTime(ContentOf(*m_document), e->duration) : "");
 }
 
 void CStatePropDlg::OnLabelTypeChanged() {

@@ -107,8 +107,6 @@ enum ActionCode : std::int32_t {
     kActPrintFontRatio = 155,
     // Parameters a relationship's dialog makes of a typed value.
     kActAddParameters = 157,
-    // The display unit chosen in the corner above the names, with the values written for it.
-    kActDisplayUnit = 159,
 };
 
 // One record of the history. Which payload slots a kind uses, and what they hold, is fixed per
@@ -149,6 +147,9 @@ struct EditAction {
     // The rows annotations followed before the step, of those the step leaves to follow others:
     // its undo ends by putting them back.
     std::shared_ptr<const NoteAnchors> noteAnchors;
+    // What hung on the bit rows a step took away while their bus stays (condensed, narrowed),
+    // placed for RestoreRowReferences (kObjectList): its undo puts it back.
+    Payload bitRowReferences;
     // The reference fields a rename of rows rewrote, for a kind whose undo writes back exactly
     // those (a reference that held the new name before stays as it was).
     std::shared_ptr<const RenamedFields> renamedReferences;

@@ -145,6 +145,13 @@ std::string BusBaseName(const char* busName) {
     return base;
 }
 
+std::string BitRowName(const char* busName, int bit) { return BusBaseName(busName) + "_" + std::to_string(bit); }
+
+bool ShowsBitRow(const Waveform* bus, int bit) {
+    return bus->kind == kKindBus && !bus->bitRow && !bus->condensed && IsBusBitRangeValid(bus) && bit >= bus->lsb &&
+           bit <= bus->msb;
+}
+
 int FormatValueInRadix(const DiagramContent& diagram, std::string& text, double* value, int radix, int bitWidth) {
     if (value) *value = 0.0;
     if (radix >= kRadixAscii) return 1;
@@ -172,6 +179,12 @@ int FormatValueInRadix(const DiagramContent& diagram, std::string& text, double*
     return kEvalSingle;
 }
 
+namespace {
+std::string ValueTextOf(const Edge* e) {
+    return e->ValueExpr() && e->ValueExpr()[0] ? e->ValueExpr() : (e->ShownLabel() ? e->ShownLabel() : "");
+}
+}  // namespace
+
 std::string GetEdgeBitSlice(const DiagramContent& diagram, const Edge* e, int width, int lo, int hi) {
     const size_t n = hi >= lo ? static_cast<size_t>(hi - lo + 1) : 0;
     if (!e) return std::string(n, 'X');
@@ -184,8 +197,10 @@ std::string GetEdgeBitSlice(const DiagramContent& diagram, const Edge* e, int wi
         case kStateHighZ: return std::string(n, 'Z');
         default: break;
     }
-    // The record's value: its value expression, else its label as last worked out.
-    std::string text = e->ValueExpr() && e->ValueExpr()[0] ? e->ValueExpr() : (e->ShownLabel() ? e->ShownLabel() : "");
+    // The record's value: its value expression, else its label as last worked out. A valid state
+    // given no value has bits no one knows.
+    std::string text = ValueTextOf(e);
+    if (text.empty()) return std::string(n, 'X');
     double v = 0.0;
     if (FormatValueInRadix(diagram, text, &v, kRadixBin, width) != kEvalSingle || width < 1) return kBusValueError;
     long long value = static_cast<long long>(RoundHalfAway(v));
@@ -234,7 +249,6 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
         freeAside();
         return;
     }
-    const std::string base = BusBaseName(bus->name);
     // 3. The rows lsb..msb, lsb topmost. A row that comes back keeps its settings; its records
     // are the bus's (durations, bands, texts and all), each with its bit's state: in place while
     // their durations line up, else copied afresh.
@@ -265,7 +279,7 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
             }
         }
         row->bitIndex = i;
-        CopyName(row->name, StringPrintf("%s_%d", base.c_str(), i).c_str());
+        CopyName(row->name, BitRowName(bus->name, i).c_str());
         if (!ListInsert(m_content.m_waveforms, busNode, kInsertBefore, row)) {
             FreeWaveformItem(row);
             throw -3;
@@ -389,6 +403,12 @@ std::vector<Waveform*> BusRows::BitRowsAbove(SListNode* busNode, const Waveform*
 
 void BusRows::SetStateFromBits(Waveform* bus, Edge* e, const Edge* oldRecord, const std::string& bits) {
     bool same = bits.find_first_not_of(bits[0]) == std::string::npos;
+    // A valid state with no value gave its bits no value either: while none was given one, it
+    // stays valid with none.
+    if (oldRecord && oldRecord->state == kStateValid && ValueTextOf(oldRecord).empty() && same && bits[0] == 'X') {
+        e->state = kStateValid;
+        return;
+    }
     bool keepValid = oldRecord && oldRecord->state == kStateValid && bits[0] != 'Z';
     if (same && !keepValid) {
         e->state = StateOfBit(bits[0]);
@@ -461,20 +481,24 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
             widestMax = std::max(widestMax, mx);
         }
         // b. The bus record that covered the interval, or a new valid record.
-        double ignoredMin, ignoredMax;
-        Edge* oldRecord = old.Cover(t, p, &ignoredMin, &ignoredMax);
+        double oldMin, oldMax;
+        Edge* oldRecord = old.Cover(t, p, &oldMin, &oldMax);
+        const bool sameStart = oldRecord && std::fabs(old.start - p) < kBusEdgeMerge;
         Edge* e = oldRecord ? CopyEdge(oldRecord) : NewEdge(nullptr, kLabelDefault, kStateValid, 0.0);
         if (!e) throw -3;
         // c. Its bits before, w characters (bit w-1 first).
         std::string bits = BitsBefore(m_content, oldRecord, w);
-        // d.
+        const std::string bitsBefore = bits;
+        // d. A band the bits give as the bus had it stays as it was stored (unset stays unset).
         e->duration = t - p;
-        e->minUncertainty = widestMin;
-        e->maxUncertainty = widestMax;
+        if (!sameStart || widestMin != oldMin) e->minUncertainty = widestMin;
+        if (!sameStart || widestMax != oldMax) e->maxUncertainty = widestMax;
         // e, f. The rows' states replace bits msb..lsb.
         PutRowBits(bits, rows, over, bus, e->duration);
+        // The same bits keep the record's state and value as they were written.
+        const bool sameBits = oldRecord && bits == bitsBefore;
         // g.
-        SetEdgeHeapText(e, &EdgeTexts::text, ("B#" + bits).c_str());
+        if (!sameBits) SetEdgeHeapText(e, &EdgeTexts::text, ("B#" + bits).c_str());
         // i. (appended first: the label of a record is worked out along its row)
         if (!ListAppend(bus->edges, e)) {
             FreeEdge(e);
@@ -483,7 +507,7 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
         e->index = 2 * (ListCount(bus->edges) - 1);
         if (!oldRecord) m_labels.SetEdgeValueExpression(bus, e, nullptr);
         // h.
-        SetStateFromBits(bus, e, oldRecord, bits);
+        if (!sameBits) SetStateFromBits(bus, e, oldRecord, bits);
         p = t;
     }
     for (Waveform* row : rows) RenumberEdges(row);

@@ -42,3 +42,8 @@ void InsertEdgeTime(std::set<double>& times, double t);
 
 // The base of bit-row names: the bus name up to its first "[".
 std::string BusBaseName(const char* busName);
+// The name of the bus's bit row of that bit: its base name, "_" and the bit.
+std::string BitRowName(const char* busName, int bit);
+// Whether the bus, as it stands, shows a bit row of that bit (it is expanded and the bit lies in
+// its range).
+bool ShowsBitRow(const Waveform* bus, int bit);

@@ -28,9 +28,11 @@
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
+#include "document/diagram_parameters.h"
 #include "document/diagram_timing.h"
 #include "document/edit_operations.h"
 #include "document/load_save.h"
+#include "document/merged_values.h"
 #include "document/message_times.h"
 #include "document/model/large_pages.h"
 #include "document/model/list_changes.h"
@@ -222,7 +224,8 @@ void GiveAnchorsToFirstRow(ListHeader* removed, ListHeader* anchors) {
 
 // One name after another, each row's references taken when it goes: for rows that something in
 // the row list itself hangs on (custom rulers, clock grid lines, derived clocks marked to go).
-void RemoveNamedObjectsInTurn(CTimingDoc& doc, const std::vector<const char*>& names, ListHeader* removed) {
+void RemoveNamedObjectsInTurn(CTimingDoc& doc, const std::vector<const char*>& names, ListHeader* removed,
+                              const std::unordered_map<const void*, std::vector<std::string>>& bitRowsOf) {
     for (const char* name : names) {
         auto* entry = static_cast<RemovedObjectEntry*>(std::calloc(1, sizeof(RemovedObjectEntry)));
         if (!entry) break;
@@ -231,7 +234,11 @@ void RemoveNamedObjectsInTurn(CTimingDoc& doc, const std::vector<const char*>& n
             // What hangs on the row is taken while the row still stands: a ruler right below it
             // comes back after it, and the row comes back above the first item that followed it
             // and stays.
-            if (IsWaveformKind(KindOf(row))) entry->dependants = doc.References().RemoveRowReferences(GetObjectNamePtr(row));
+            if (IsWaveformKind(KindOf(row))) {
+                const auto bits = bitRowsOf.find(row);
+                entry->dependants = doc.References().RemoveRowReferences(
+                    GetObjectNamePtr(row), bits != bitRowsOf.end() ? bits->second : std::vector<std::string>());
+            }
             entry->name = node->next ? CopyHeapText(GetObjectNamePtr(static_cast<const void*>(node->next->item)))
                                      : nullptr;
             ListRemove(doc.m_waveforms, node, nullptr);
@@ -323,8 +330,12 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     // Given to the first row that goes, as the rows stand now.
     std::unique_ptr<ListHeader, std::int32_t (*)(ListHeader*)> anchors(m_doc.References().KeepAnchors(order),
                                                                        FreeObjectList);
-    // The bit rows of the buses that stay come back unchanged; a removed bus's go.
+    // The bit rows of the buses that stay come back unchanged; a removed bus's go, and what
+    // names them with it.
     BusRows::BitRowsAside bitRows = m_doc.Buses().TakeBitRowsAside();
+    std::unordered_map<const void*, std::vector<std::string>> bitRowsOf;
+    for (const auto& [bus, rows] : bitRows)
+        for (const Waveform* row : rows) bitRowsOf[bus].emplace_back(row->name);
     // Each name's row found in one pass: the first of its name that an earlier name did not take.
     std::unordered_map<std::string, std::vector<SListNode*>> nodesByName;
     for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next)
@@ -344,8 +355,19 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
             annotationTurn.emplace(id, i);
         }
     }
-    if (!m_doc.References().RowsDetachAtOnce(rowTurns)) {
-        RemoveNamedObjectsInTurn(m_doc, order, removed);
+    // The bit rows of each bus taken go in its turn.
+    std::vector<std::pair<std::size_t, std::string>> bitTurns;
+    std::vector<const char*> named = rowTurns;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto bits = rowTurns[i] ? bitRowsOf.find(rowNodes[i]->item) : bitRowsOf.end();
+        if (bits == bitRowsOf.end()) continue;
+        for (const std::string& bit : bits->second) {
+            bitTurns.emplace_back(i, bit);
+            named.push_back(bit.c_str());
+        }
+    }
+    if (!m_doc.References().RowsDetachAtOnce(named)) {
+        RemoveNamedObjectsInTurn(m_doc, order, removed, bitRowsOf);
         m_doc.Buses().PutBitRowsBack(bitRows);
         GiveAnchorsToFirstRow(removed, anchors.release());
         return removed;
@@ -367,7 +389,7 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     }
     // The references of every row at once, after the rows went (as one row's would). An
     // annotation that a row took before the annotation's own turn is that row's.
-    std::vector<ListHeader*> dependants = m_doc.References().RemoveRowsReferences(rowTurns, annotationTurn);
+    std::vector<ListHeader*> dependants = m_doc.References().RemoveRowsReferences(rowTurns, annotationTurn, bitTurns);
     for (std::size_t i = 0; i < order.size(); ++i) {
         RemovedObjectEntry* entry = entries[i];
         if (!entry) {
@@ -635,6 +657,10 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
         return false;
     }
     if (!loaded.waveforms) loaded.waveforms = ListCreate();
+    // A merged file's values read in its own unit: those that stand for times are written in the
+    // diagram's, the rest named (a pasted copy brings no values).
+    const MergedValues namedValues =
+        WriteMergedValuesForUnit(loaded, m_doc.m_parameters, settings.valueUnit, m_doc.m_diagramSettings.valueUnit);
 
     // The loaded objects stand in the document's lists while they are fitted in, so that the
     // renaming cascades and the clipping reach them and nothing else.
@@ -684,6 +710,7 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     m_doc.m_flagEvents = Concatenate(own.flagEvents, m_doc.m_flagEvents);
 
     // Parameters of a merged file join the diagram's unless it has one of that name already.
+    ListHeader* joined = ListCreate();
     for (DListNode* n = DFirst(loaded.parameters); n; n = n->next) {
         auto* p = static_cast<Parameter*>(n->item);
         if (FindParameterByName(p->name, m_doc.m_parameters)) continue;
@@ -691,14 +718,27 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
         if (m_doc.m_parameters && DListAppend(m_doc.m_parameters, p)) {
             AddPair(added, kAddedParameter, p->name);
             n->item = nullptr;
+            if (joined) DListAppend(joined, p);
         }
     }
     if (loaded.parameters) DListDestroy(loaded.parameters, kDestroyForward, FreeParameter);
+    // Values written for the diagram's unit change what the formulas over them give: the joined
+    // parameters, and what names them, are worked out again.
+    if (!namedValues.written.empty()) {
+        m_doc.Parameters().CollectDependentParameters(nullptr, &joined);
+        m_doc.Parameters().ReevaluateParameters(joined);
+    }
+    if (joined) DListDestroy(joined, kDestroyForward, nullptr);
 
     act->before.TakeList(PayloadKind::kNamePairList, added);
 
     m_doc.Timing().RegenerateClockEdges();
+    // The values of merged relationships from older files become parameters: they were added too.
+    std::set<std::string> before;
+    for (const Parameter* p : DItems<const Parameter>(m_doc.m_parameters)) before.insert(p->name ? p->name : "");
     m_doc.Files().ConvertOldDesign();
+    for (const Parameter* p : DItems<const Parameter>(m_doc.m_parameters))
+        if (p->name && !before.count(p->name)) AddPair(added, kAddedParameter, p->name);
     // The loaded buses are condensed and their bit rows settled: the diagram's own buses and bit
     // rows stay exactly as they were.
     m_doc.Layout().RecalcLayout(1);
@@ -707,7 +747,25 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
         ShowMessage("Some derived clock are being pasted without their source reference clock, they have been "
                     "translated to Basic clock",
                     "Warning", kMsgOk | kMsgIconInformation);
+    if (!namedValues.unsure.empty() || !namedValues.kept.empty()) TellNamedValues(path, settings.valueUnit, namedValues);
     return true;
+}
+
+void ClipboardTransfer::TellNamedValues(const std::string& path, int fileUnit, const MergedValues& named) {
+    const char* own = TimeUnitLabel(m_doc.m_diagramSettings.valueUnit);
+    const std::size_t slash = path.find_last_of('/');
+    std::string text = "'" + path.substr(slash == std::string::npos ? 0 : slash + 1) + "' reads its values in " +
+                       TimeUnitLabel(fileUnit) + ", this diagram in " + own + ": its plain numbers and ranges were " +
+                       "read as times and written in " + own + ".";
+    if (!named.unsure.empty()) {
+        text += "\nNo relationship reads these as times; a count or a ratio among them needs its number back:";
+        for (const std::string& line : named.unsure) text += "\n    " + line;
+    }
+    if (!named.kept.empty()) {
+        text += std::string("\nThese were kept as written and now read in ") + own + "; check them:";
+        for (const std::string& line : named.kept) text += "\n    " + line;
+    }
+    ShowMessage(text, "Merge Diagrams", kMsgOk | kMsgIconWarning);
 }
 
 // The user can lengthen the diagram, undo and paste again: the cut must not pass unseen, and the
@@ -716,7 +774,7 @@ void ClipboardTransfer::TellCutAtEnd(const EditAction& act, bool cut) {
     if (!cut) return TakeBackCutNotice();
     const DiagramSettings& d = m_doc.m_diagramSettings;
     m_cutNotice = std::string(act.doCode == kActPaste ? "Pasted" : "Merged") + " rows cut at the end of the diagram, " +
-                  ReadableTime(d.endOfDiagram, d.displayUnit);
+                  ReadableTime(d.endOfDiagram, d.shownUnit);
     m_cutNoticeStep = act.sequence;
     App().ShowStatusNotice(m_cutNotice);
 }

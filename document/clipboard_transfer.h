@@ -4,9 +4,11 @@
 // its objects into the document's lists.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CTimingDoc;
 struct DesignLists;
+struct MergedValues;
 struct EditAction;
 struct ListHeader;
 
@@ -61,6 +63,9 @@ private:
     // it back.
     void TellCutAtEnd(const EditAction& action, bool cut);
     void TakeBackCutNotice();
+    // The values of the merged file at path, read in fileUnit, that the merge could not tell to
+    // be times (MergedValues).
+    void TellNamedValues(const std::string& path, int fileUnit, const MergedValues& named);
 
     CTimingDoc& m_doc;
     std::string m_cutNotice;           // showing while not empty

@@ -20,7 +20,7 @@ std::vector<ClockLimitNotice::Stop> ClockLimitNotice::CutClocks(const char* cloc
     std::vector<const Waveform*> clocks{clock};
     for (const auto& [d, from] : DerivedClocksBelow(m_doc.m_waveforms, clock)) clocks.push_back(d);
     const double end = m_doc.m_diagramSettings.endOfDiagram;
-    const double u = m_doc.DisplayUnitFactor();
+    const double u = m_doc.ValueUnitFactor();
     for (const Waveform* c : clocks)
         if (ClockCutAtRecordLimit(c, end, u)) cut.push_back({c, c->name, GetEdgeTime(c, -2)});
     return cut;
@@ -35,7 +35,7 @@ void ClockLimitNotice::TellAfterEdit(const char* clockName) {
         if (known) continue;
         if (!text.empty()) text += "\n";
         // The stop reads apart from the diagram's end, which it falls short of.
-        const std::string stop = ReadableTimes({now.time, end}, m_doc.m_diagramSettings.displayUnit)[0];
+        const std::string stop = ReadableTimes({now.time, end}, m_doc.m_diagramSettings.shownUnit)[0];
         text += StringPrintf("Clock %s stops at %s: a clock holds at most %d edges", now.name.c_str(), stop.c_str(),
                              static_cast<int>(kMaxClockRecords));
     }

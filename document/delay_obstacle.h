@@ -26,6 +26,14 @@ struct DelayObstacle {
     int status = 0;          // kStatus: the propagation's failure code
 };
 
+// What stands in the way of the edge o names, edge being the words for the edge ("DATA's edge"):
+// "DATA's edge would move to 12 ns, 0.3 ns from its next edge at 12.3 ns, where it needs 1 ns".
+// Empty for a kStatus or kNone obstacle.
+std::string ObstacleText(const DelayObstacle& o, const std::string& edge, std::int32_t unit);
+// A failed delay check's message: the status's own text, then the delay in the way by name with
+// its value and what stands in the way of the edge it moves, when the check found one.
+std::string DelayRefusalText(int status, const char* valueExpr, const char* name, const DelayObstacle& o,
+                             std::int32_t unit);
 // "Cannot apply. Offending delay '<name>': <what is in its way>". periodAsked (femtoseconds, 0:
 // none) is the period typed for the clock; shorter says it is shorter than the clock's now, so
 // that the text says what it would squeeze. unit: the diagram's display unit.

@@ -313,7 +313,7 @@ double DelayPropagation::Propagate(Relationship* r, int position, int apply, int
         ReachedInSeries(r, side);
         return 0.0;
     }
-    const double u = m_doc.DisplayUnitFactor();
+    const double u = m_doc.ValueUnitFactor();
     double mn = 0.0, mx = 0.0;
     int status = DelayValue(r, position, &mn, &mx);
     bool usable = status != kEvalError && std::isfinite(mn) && (status != kEvalCouple || std::isfinite(mx));
@@ -378,7 +378,7 @@ bool DelayPropagation::ChangesBand(const DelayMove& m) {
 }
 
 int DelayPropagation::CheckMove(const DelayMove& m) {
-    const double u = m_doc.DisplayUnitFactor();
+    const double u = m_doc.ValueUnitFactor();
     Waveform* w = m.w;
     const Edge* b = m.b;
     const Edge* f = m.f;
@@ -393,7 +393,7 @@ int DelayPropagation::CheckMove(const DelayMove& m) {
         return code;
     };
     // A delay that holds already, with the band it gives already, changes nothing: whether its
-    // states could take a move does not arise (a rename, say, or a unit switched in between).
+    // states could take a move does not arise (a rename, say).
     if (!m.moves && !ChangesBand(m)) return 0;
     if (m.moves) {
         if (w->locked || (f && f->locked)) return refuse(kDelayLocked, DelayObstacle::kLocked);
@@ -584,7 +584,7 @@ bool DelayPropagation::DelayHolds(Relationship* r, int position, Waveform* overr
     double mn = 0.0, mx = 0.0;
     int status = DelayValue(r, position, &mn, &mx);
     if (status == kEvalError || !std::isfinite(mn) || !ws || !we) return false;
-    double s = EdgeTime(ws, r->startEdge) + mn * m_doc.DisplayUnitFactor() - EdgeTime(we, r->endEdge);
+    double s = EdgeTime(ws, r->startEdge) + mn * m_doc.ValueUnitFactor() - EdgeTime(we, r->endEdge);
     return std::fabs(s) <= kMoveTolerance;
 }
 
@@ -929,7 +929,7 @@ void DelayPropagation::PropagateAllDelays(MessageList** moves) {
         m_reportSave = nullptr;
         if (!r->visited) MarkVisited(r, -1);
         if (!before.empty())
-            ReportMovedEdges(r, before, m_doc.m_waveforms, m_doc.m_diagramSettings.displayUnit, moves);
+            ReportMovedEdges(r, before, m_doc.m_waveforms, m_doc.m_diagramSettings.shownUnit, moves);
     }
 }
 
@@ -956,7 +956,7 @@ int DelayPropagation::CheckDelayApplies(Relationship* r, int side, int show) {
     int code = static_cast<int>(RoundHalfAway(st));
     if (code >= 0) return 1;
     const Relationship* named = offending ? offending : r;
-    std::string text = DelayStatusMessage(code, r->valueExpr, named->name);
+    std::string text = DelayRefusalText(code, r->valueExpr, named->name, m_obstacle, m_doc.m_diagramSettings.shownUnit);
     if (show)
         ShowMessage(text, kDelayErrorCaption, kMsgOk | kMsgIconError);
     else
@@ -997,7 +997,7 @@ ClockDelayTable DelayPropagation::CollectClockDelayEdges(const Waveform* clock) 
     // Only the relationships on the clock's row, from the index, in list order.
     DelayNetworkScope scope(*this);
     ClockDelayTable table;
-    const double u = m_doc.DisplayUnitFactor();
+    const double u = m_doc.ValueUnitFactor();
     for (Relationship* r : m_delayNetwork->OnRow(clock->name)) {
         if (r->relKind != kRelDelay) continue;
         bool found = false;
@@ -1036,7 +1036,7 @@ int DelayPropagation::OtherEndFits(const OtherEnd& end) {
     // A locked row or transition stays where the user put it: the clock cannot take it along.
     const Edge* f = EdgeOf(end.before->next);
     if (w->locked || (f && f->locked)) return 0;
-    const double u = m_doc.DisplayUnitFactor();
+    const double u = m_doc.ValueUnitFactor();
     const double lo = MinDuration(w, end.transition - 1) + 2 * u;
     const double hi = DragLimit(w, end.transition - 1) - 2 * u;
     const double d = EdgeOf(end.before)->duration;
@@ -1051,7 +1051,7 @@ DelayObstacle DelayPropagation::OtherEndObstacle(const Waveform* clock, Relation
     const std::int32_t t = startsOnClock ? r->endEdge : r->startEdge;
     const Waveform* w = NamesEqual(name, clock->name) ? clock : FindDelayRow(name);
     if (!w) return StatusObstacle(r, kDelayNoRow);
-    const double u = m_doc.DisplayUnitFactor();
+    const double u = m_doc.ValueUnitFactor();
     DelayObstacle o;
     o.delay = r;
     o.row = w->name;
@@ -1108,7 +1108,7 @@ int DelayPropagation::MoveOtherEnd(const Waveform* clock, Relationship* r, std::
     DelayNetworkScope scope(*this);
     const OtherEnd end = FindOtherEnd(clock, r);
     if (!end.before) return 0;
-    const double u = m_doc.DisplayUnitFactor();
+    const double u = m_doc.ValueUnitFactor();
     Edge* b = EdgeOf(end.before);
     Edge* f = EdgeOf(end.before->next);
     if (kept) {
@@ -1211,7 +1211,7 @@ int DelayPropagation::CheckConstraintMargin(Relationship* r) {
     Waveform* ws = FindDelayRow(r->startRow);
     Waveform* we = FindDelayRow(r->endRow);
     if (!ws || !we) return 1;  // nothing to measure
-    const double u = m_doc.DisplayUnitFactor();
+    const double u = m_doc.ValueUnitFactor();
     double m = (m_doc.GetEdgeTimeBound(we, r->endEdge, 1) - m_doc.GetEdgeTimeBound(ws, r->startEdge, 1)) / u;
     if (CheckConstraintValue(r, RoundToInt(m))) return 1;
     EvalErrorText = StringPrintf("Not a qualified constraint '%s'", r->name);

@@ -167,6 +167,12 @@ void WriteDesignParameter(const Parameter* p, BinaryWriter& out);
 
 // ---- settings blocks ----
 
+// The head's unit is the value unit, the one every build reads the values in. The shown unit,
+// when it is another, travels in the first of the three integers of extension 0xE4, which
+// earlier builds keep as they read it and use for nothing: marked, so that no other number there
+// reads as a unit, and only where that integer holds 0 (whatever else it holds stays).
+constexpr std::int32_t kShownUnitMark = 0x53550000;
+
 void ReadDiagramSettingsHead(DiagramSettings& s, BinaryReader& in);  // reads the 0x0F tag itself
 void ReadDiagramSettingsE1(DiagramSettings& s, BinaryReader& in);
 void ReadDiagramSettingsE2(DiagramSettings& s, BinaryReader& in);

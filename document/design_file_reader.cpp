@@ -496,6 +496,9 @@ void ReadDesignParameter(Parameter* p, BinaryReader& in) {
     p->maximum = ReadReal(in);
     p->isCouple = ReadInt(in);
     p->valueValid = ReadInt(in);
+    // A record holds a reason only while the sheet marks it: beside a valid value, the reason the
+    // expression was refused, the stored value being the one in force.
+    p->violated = p->valueValid && p->unit && p->unit[0] ? 1 : 0;
 }
 
 // ---- settings ----
@@ -503,7 +506,8 @@ void ReadDesignParameter(Parameter* p, BinaryReader& in) {
 void ReadDiagramSettingsHead(DiagramSettings& s, BinaryReader& in) {
     if (in.ReadByte() != kSettingsHead) BadTag();
     s.zoom = ReadReal(in);
-    s.displayUnit = ReadInt(in);
+    s.valueUnit = ReadInt(in);
+    s.shownUnit = s.valueUnit >= kUnitPs && s.valueUnit <= kUnitS ? s.valueUnit : kUnitNs;
     s.nameColumnWidth = ReadInt(in);
     ReadInline(in, s.markedWaveform);
     s.endOfDiagram = ReadReal(in);
@@ -548,6 +552,10 @@ void ReadDiagramSettingsE4(DiagramSettings& s, BinaryReader& in) {
     s.year = ReadInt(in);
     for (int i = kPropDocNumber; i < kPropertyCount; ++i) s.properties[i] = ReadCString(in);
     for (std::int32_t& v : s.fileInts) v = ReadInt(in);
+    if (s.fileInts[0] >= kShownUnitMark + kUnitPs && s.fileInts[0] <= kShownUnitMark + kUnitS) {
+        s.shownUnit = s.fileInts[0] - kShownUnitMark;
+        s.fileInts[0] = 0;
+    }
 }
 
 void ReadClipboardOptions(ClipboardOptions& c, BinaryReader& in) {

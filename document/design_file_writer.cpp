@@ -8,6 +8,7 @@
 #include "document/design_file.h"
 #include "document/list_name_index.h"
 #include "document/model/lookups.h"
+#include "document/model/parameter_marks.h"
 #include "document/painted_geometry.h"
 #include "platform/number_format.h"
 
@@ -312,7 +313,9 @@ void WriteDesignFlagEvent(const FlagEvent* f, BinaryWriter& out) {
     WriteStringOrEmpty(out, f->comment);
     out.WriteByte(kFlagType);
     WriteInline(out, f->flagType);
-    WriteInline(out, f->displayName);
+    // An empty display name shows the name, and reads back as it: written so, the file saved
+    // again after a reopen is the same.
+    WriteInline(out, f->displayName[0] ? f->displayName : f->name);
     WritePair(out, f->labelOffsetX, f->labelOffsetY);
 }
 
@@ -341,7 +344,8 @@ void WriteDesignParameter(const Parameter* p, BinaryWriter& out) {
     WriteStringOrEmpty(out, p->name);
     WriteStringOrEmpty(out, p->expression);
     WriteStringOrEmpty(out, p->description);
-    WriteStringOrEmpty(out, p->unit);
+    // The reason only with the mark it explains: the reader marks a valid value kept beside one.
+    WriteStringOrEmpty(out, ParameterIsMarked(*p) ? p->unit : nullptr);
     WriteReal(out, p->minimum);
     WriteReal(out, p->maximum);
     WriteInt(out, p->isCouple);
@@ -351,7 +355,7 @@ void WriteDesignParameter(const Parameter* p, BinaryWriter& out) {
 void WriteDiagramSettings(const DiagramSettings& s, BinaryWriter& out) {
     out.WriteByte(kSettingsHead);
     WriteReal(out, s.zoom);
-    WriteInt(out, s.displayUnit);
+    WriteInt(out, s.valueUnit);
     WriteInt(out, s.nameColumnWidth);
     WriteInline(out, s.markedWaveform);
     WriteReal(out, s.endOfDiagram);
@@ -390,7 +394,9 @@ void WriteDiagramSettings(const DiagramSettings& s, BinaryWriter& out) {
     WriteInt(out, s.month);
     WriteInt(out, s.year);
     for (int i = kPropDocNumber; i < kPropertyCount; ++i) WriteText(out, s.properties[i]);
-    for (std::int32_t v : s.fileInts) WriteInt(out, v);
+    WriteInt(out, s.shownUnit != s.valueUnit && s.fileInts[0] == 0 ? kShownUnitMark + s.shownUnit : s.fileInts[0]);
+    WriteInt(out, s.fileInts[1]);
+    WriteInt(out, s.fileInts[2]);
 }
 
 void WriteClipboardOptions(const ClipboardOptions& c, BinaryWriter& out) {

@@ -1,4 +1,4 @@
-// The diagram's contents: the display unit and the lookups over the lists.
+// The diagram's contents: its units and the lookups over the lists.
 #include "document/diagram_content.h"
 
 #include <cmath>
@@ -9,7 +9,8 @@
 #include "document/model/lookups.h"
 #include "platform/number_format.h"
 
-double DiagramContent::DisplayUnitFactor() const { return TimeUnitFemtoseconds(m_diagramSettings.displayUnit); }
+double DiagramContent::ValueUnitFactor() const { return TimeUnitFemtoseconds(m_diagramSettings.valueUnit); }
+double DiagramContent::ShownUnitFactor() const { return TimeUnitFemtoseconds(m_diagramSettings.shownUnit); }
 
 SListNode* DiagramContent::FindWaveformNode(const char* name, const ListHeader* list) const {
     for (SListNode* n = SFirst(list ? list : m_waveforms); n; n = n->next)

@@ -34,7 +34,8 @@ public:
     ListHeader* m_timeBreaks = nullptr;     // TimeBreak
     ListHeader* m_parameters = nullptr;     // doubly linked Parameter records; none until the first
 
-    double DisplayUnitFactor() const;  // femtoseconds of the display unit
+    double ValueUnitFactor() const;  // femtoseconds of the value unit (DiagramSettings)
+    double ShownUnitFactor() const;  // femtoseconds of the shown unit
 
     // The item of that name: separators and rulers by their own names, waveforms by theirs.
     SListNode* FindWaveformNode(const char* name, const ListHeader* list = nullptr) const;

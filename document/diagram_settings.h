@@ -23,8 +23,14 @@ enum DiagramProperty : int {
 
 struct DiagramSettings {
     std::int32_t firstInt = 1;  // stored only
-    double zoom = 1.0;
-    std::int32_t displayUnit = kUnitNs;  // TimeUnit
+    double zoom = 1.0;  // counts value units: a choice of the shown unit leaves it
+    // Two units (TimeUnit). The value unit is the one the diagram's values (parameter
+    // expressions, relationship values) are read in, and the one its rules count (whole units of
+    // checks, states, lanes): the design file's unit, which every build reads the values in.
+    // The shown unit is the one times are shown and picked in (the ruler, labels, read-outs,
+    // the whole-unit time fields of the dialogs): the corner's choice, which changes no value.
+    std::int32_t valueUnit = kUnitNs;
+    std::int32_t shownUnit = kUnitNs;
     double endOfDiagram = 0.0;           // femtoseconds
     std::int32_t nameColumnWidth = 0;    // hundredths of a millimetre
     char markedWaveform[kNameSize] = {};  // Snap to Clock reference row; empty = none
@@ -46,7 +52,7 @@ struct DiagramSettings {
     std::int32_t day = 1;
     std::int32_t month = 0;  // 0..11
     std::int32_t year = 2006;
-    std::int32_t fileInts[3] = {0, 0, 0};  // only ever set from a design file
+    std::int32_t fileInts[3] = {0, 0, 0};  // only ever set from a design file (the shown unit aside)
     std::int32_t breakStyle = 0;           // 0 Curved, 1 Wave, 2 Dotted
     std::int32_t gridWidth = 1;
     std::int32_t gridType = 0;

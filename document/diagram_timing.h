@@ -43,7 +43,8 @@ public:
     // Merges neighbouring records of equal high, low or high-impedance state.
     void SmoothWaveform(Waveform* w);
     // SmoothWaveform of each row, with one pass over the references and one layout at the end.
-    void SmoothRows(const std::vector<Waveform*>& rows);
+    // False when no row had two records of one level to merge (nothing changed).
+    bool SmoothRows(const std::vector<Waveform*>& rows);
     // Splits merged records again after the waveform's earlier copy in the list.
     void UnsmoothWaveform(Waveform* w, const ListHeader* earlier);
     // References to w's transitions above index move by 2 x count.

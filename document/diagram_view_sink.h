@@ -35,7 +35,7 @@ public:
     // Redraws one row in place with its current selection state.
     virtual void RedrawWaveformRow(Waveform* waveform, bool windowRelative) {}
     virtual void UpdateScrollSizes() {}
-    // Time in display units and vertical position, either kKeepScrollPosition. A double: a time
+    // Time in value units and vertical position, either kKeepScrollPosition. A double: a time
     // far along a long row in ps is past the int range.
     virtual void ScrollToPosition(double time, double y, bool force) {}
     // Width in mm from time 0 to where the diagram may end and still show its end (1 to 500).

@@ -32,7 +32,7 @@ public:
     void DrawMarkedWaveformIcons(bool draw);
     // With busFlag a bit row stands for its bus, and an expanded bus redraws its bit rows too.
     void SelectWaveformInViews(Waveform* waveform, bool busFlag, bool keepSelection);
-    // value is a time in display units when isTime, else a vertical position.
+    // value is a time in value units when isTime, else a vertical position.
     void ScrollAllViews(double value, bool isTime);
     void UpdateAllScrollSizes();
 

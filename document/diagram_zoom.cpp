@@ -16,7 +16,8 @@
 
 namespace {
 
-// One display unit is 0.8 mm at zoom 1.
+// One value unit is 0.8 mm at zoom 1: the zoom counts the unit the diagram's values are read in,
+// whatever unit its times are shown in.
 constexpr double kMmPerUnit = 0.8;
 // The full view leaves this much room (fs) after the end of the diagram.
 constexpr double kFullViewMargin = 40000000.0;
@@ -53,7 +54,7 @@ double DiagramZoom::GetLargestZoom() const {
     double end = 0.0;
     m_layout.GetDiagramExtent(nullptr, &end);
     end = std::max(end, m_content.m_diagramSettings.endOfDiagram);
-    const double units = end / TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit) + 20;
+    const double units = end / TimeUnitFemtoseconds(m_content.m_diagramSettings.valueUnit) + 20;
     const double room = widest - (m_content.m_diagramSettings.nameColumnWidth + 200) / 100.0;
     return std::max(kMinZoom, room / (units * kMmPerUnit) * (1 - 1e-9));
 }
@@ -61,10 +62,11 @@ double DiagramZoom::GetLargestZoom() const {
 double DiagramZoom::DrawableZoom(double zoom) const {
     const double largest = GetLargestZoom();
     if (zoom <= largest) return zoom;
+    const double shownPerValueUnit = m_content.ValueUnitFactor() / m_content.ShownUnitFactor();
     ShowMessage(StringPrintf("This diagram is too long to be drawn at that zoom: the view shows %s %s across its "
                              "width, the closest it can.",
-                             FormatFixed(FirstViewWidthMm(m_views) / (largest * kMmPerUnit), 0).c_str(),
-                             TimeUnitLabel(m_content.m_diagramSettings.displayUnit)),
+                             FormatFixed(FirstViewWidthMm(m_views) / (largest * kMmPerUnit) * shownPerValueUnit, 0).c_str(),
+                             TimeUnitLabel(m_content.m_diagramSettings.shownUnit)),
                 "Zoom", kMsgOk | kMsgIconInformation);
     return largest;
 }
@@ -73,7 +75,7 @@ double DiagramZoom::GetFullViewZoom(int widthMm) const {
     // The width alone decides the zoom: the diagram's height is not asked for.
     double end = 0.0;
     m_layout.GetDiagramExtent(nullptr, &end);
-    const double len = (end + kFullViewMargin) / TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit);
+    const double len = (end + kFullViewMargin) / TimeUnitFemtoseconds(m_content.m_diagramSettings.valueUnit);
     return len >= 0.1 ? widthMm / (len * kMmPerUnit) : 0.5;
 }
 
@@ -119,8 +121,10 @@ void DiagramZoom::ZoomToRange(double start, double end) {
     // An empty range has no zoom that fits it: keep the zoom rather than divide by zero.
     if (end > start) {
         m_fitAwaitsView = false;
-        m_content.m_diagramSettings.zoom = DrawableZoom(FirstViewWidthMm(m_views) / ((end - start) * kMmPerUnit));
+        const double valueUnits = (end - start) * m_content.ShownUnitFactor() / m_content.ValueUnitFactor();
+        m_content.m_diagramSettings.zoom = DrawableZoom(FirstViewWidthMm(m_views) / (valueUnits * kMmPerUnit));
         if (DiagramViewSink* view = m_views.GetFirstDiagramView()) view->RefreshLayout();
     }
-    m_views.ScrollAllViews(RoundHalfAway(start), true);
+    // The views scroll in value units.
+    m_views.ScrollAllViews(RoundHalfAway(start * m_content.ShownUnitFactor() / m_content.ValueUnitFactor()), true);
 }

@@ -34,9 +34,9 @@ public:
     // The largest zoom at which the first view can scroll across the whole diagram and draw it.
     double GetLargestZoom() const;
     void ZoomToFit(DiagramViewSink* view, int widthMm);
-    // Times in display units; the y values are not used.
+    // Times in shown units; the y values are not used.
     void ZoomToTimeRange(double x1, double y1, double x2, double y2);
-    // Zooms to the range [start, end] (display units) on the first view and scrolls every view
+    // Zooms to the range [start, end] (shown units) on the first view and scrolls every view
     // to its start; a range that is empty leaves the zoom as it is.
     void ZoomToRange(double start, double end);
 

@@ -84,7 +84,7 @@ void DiagramTiming::SmoothRecords(Waveform* w) {
     ShiftMergedReferences(w, merges);
 }
 
-void DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows) {
+bool DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows) {
     RelationshipLayout::LayoutBatch batch(m_layout);
     // Each row's merges are kept, then every reference is shifted in one pass over the
     // references: the same numbers as shifting after each row, without a pass per row.
@@ -97,7 +97,7 @@ void DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows) {
         throw;
     }
     m_pendingShifts = nullptr;
-    if (pending.empty()) return;
+    if (pending.empty()) return false;
     auto shift = [&](const char* row, std::int32_t& number) {
         auto it = pending.find(FoldedName(row));
         if (it == pending.end()) return;
@@ -110,25 +110,14 @@ void DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows) {
     if (m_content.m_relationships) m_layout.RecalcLayout(1);
     for (Annotation* a : SItems<Annotation>(m_content.m_annotations)) shift(a->rowName, a->edgeIndex);
     for (SampleEvent* e : SItems<SampleEvent>(m_content.m_sampleEvents)) shift(e->triggerRow, e->edge);
+    return true;
 }
 
 void DiagramTiming::SmoothWaveform(Waveform* w) {
     RelationshipLayout::LayoutBatch batch(m_layout);
-    if (w->kind == kKindBus && !w->condensed && !w->bitRow) {
-        std::vector<SListNode*> above;
-        for (SListNode* n = SFirst(m_content.m_waveforms); n; n = n->next) {
-            if (n->item == w) break;
-            above.push_back(n);
-        }
-        int left = w->bitCount;
-        for (auto it = above.rbegin(); it != above.rend() && left > 0; ++it, --left) {
-            void* item = (*it)->item;
-            if (!IsWaveformKind(KindOf(item))) continue;
-            auto* row = static_cast<Waveform*>(item);
-            if (!row->bitRow) continue;
-            SmoothRecords(row);
-        }
-    }
+    // A shown bus's bit rows hold the bus's records, each with its bit's level: two of one level
+    // are two values of the bus, which the bit rows show again as soon as they follow it. Only
+    // the bus's own records merge.
     SmoothRecords(w);
 }
 

@@ -192,6 +192,17 @@ std::int32_t GetEdgeTransitionKind(const Waveform* w, std::int32_t t) {
     return EdgeTransitionKindOfStates(from, to);
 }
 
+bool TransitionShows(const Waveform* w, std::int32_t t) {
+    if (!w || t < -1 || t % 2 == 0) return false;
+    const Edge* after = FindEdgeByIndex(w, NeighbourIndex(t, 1));
+    const Edge* before = t == -1 ? nullptr : FindEdgeByIndex(w, NeighbourIndex(t, -1));
+    if (!after && !before) return false;  // past the row's end
+    if (t != -1 && !before) return false;
+    const std::int32_t from = before ? before->state : w->initialState;
+    const std::int32_t to = after ? after->state : GetStateAfterLastEdge(w);
+    return from != to || from == kStateValid || from == kStateInvalid;
+}
+
 double GetEdgeUncertainty(const Waveform* w, const Edge* edge, std::int32_t which, int raw) {
     if (raw && edge && edge->state != kStateBounce) return IsLate(which) ? edge->maxUncertainty : edge->minUncertainty;
     return EdgeUncertaintyInTime(w, edge, IsRising(which), IsLate(which));

@@ -68,6 +68,9 @@ std::int32_t TransitionKindOfStates(std::int32_t from, std::int32_t to);
 std::int32_t EdgeTransitionKindOfStates(std::int32_t from, std::int32_t to);
 std::int32_t GetTransitionKind(const Waveform* w, const Edge* from, const Edge* to);
 std::int32_t GetEdgeTransitionKind(const Waveform* w, std::int32_t transition);
+// Whether the row shows transition t: the row has it (from the initial state to its last record's
+// end) and the states it joins differ, or are valid or invalid values, whose change of value shows.
+bool TransitionShows(const Waveform* w, std::int32_t t);
 double GetEdgeUncertainty(const Waveform* w, const Edge* edge, std::int32_t which, int raw);
 double GetEdgeMinUncertainty(const Waveform* w, std::int32_t record, std::int32_t* kind = nullptr);
 double GetEdgeMaxUncertainty(const Waveform* w, std::int32_t record, std::int32_t* kind = nullptr);

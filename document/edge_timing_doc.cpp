@@ -39,7 +39,7 @@ void DiagramTiming::RegenerateClockEdges() {
     // The clocks' records are made again from their settings, also by the layout that follows a
     // change (its change set counts the rows stamped after it): derived, not an edit of its own.
     const EdgeWriteScope clocks;
-    const double u = m_content.DisplayUnitFactor();
+    const double u = m_content.ValueUnitFactor();
     const double end = m_content.m_diagramSettings.endOfDiagram;
     for (void* item : SItems<void>(m_content.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
@@ -82,7 +82,7 @@ std::vector<std::pair<Waveform*, const Waveform*>> DerivedClocksBelow(const List
 }
 
 void DiagramTiming::UpdateDerivedClockPeriods(const Waveform* source) {
-    const double u = m_content.DisplayUnitFactor();
+    const double u = m_content.ValueUnitFactor();
     for (auto& [clock, from] : DerivedClocksBelow(m_content.m_waveforms, source))
         clock->clockPeriod = DerivedClockPeriod(from, clock, u);
 }
@@ -90,7 +90,7 @@ void DiagramTiming::UpdateDerivedClockPeriods(const Waveform* source) {
 void DiagramTiming::InsertClockCycles(Waveform* w, const ClockCyclesRequest& q, SListNode* node, double splitTime) {
     if (!w->edges) w->edges = ListCreate();
     if (!w->edges) throw -3;
-    const double u = m_content.DisplayUnitFactor();
+    const double u = m_content.ValueUnitFactor();
     if (node && RoundHalfAway(splitTime) != 0.0) {
         Edge* e = static_cast<Edge*>(node->item);
         Edge* rest = CopyEdge(e);

@@ -8,6 +8,8 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "document/action_history.h"
@@ -23,6 +25,8 @@
 #include "document/relationship_layout.h"
 #include "document/shown_bus_copies.h"
 #include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "platform/number_format.h"
 #include "platform/trace.h"
 
 EditHistory& HistoryOf(CTimingDoc& doc) { return doc.History(); }
@@ -146,13 +150,14 @@ ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditReque
     if (perform) {
         ChangeSet change = PerformCurrent(more);
         if (m_refused) DropNewest();
+        else if (!m_unsettled.empty()) change = TakeBackUnsettled(true);
         return change;
     }
     // Already in the diagram: the views only need to show it, as what the edit reported. The
     // bit rows of the shown buses it moved follow them now, in the same step.
     if (shownBuses) {
         ListHeader* settled = nullptr;
-        FollowShownBuses(shownBuses, &settled);
+        m_unsettled = FollowShownBuses(shownBuses, &settled);
         act->followed.TakeList(PayloadKind::kRowList, settled);
         act->shownBuses = shownBuses->Finish();
     }
@@ -161,6 +166,18 @@ ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditReque
     m_doc.Modified().Update();
     m_doc.Layout().m_lastRowLaneCount = 0;
     m_doc.Views().TellChanged(change);
+    if (!m_unsettled.empty()) change = TakeBackUnsettled(true);
+    return change;
+}
+
+ChangeSet EditHistory::TakeBackUnsettled(bool drop) {
+    const std::string bus = std::exchange(m_unsettled, std::string());
+    ChangeSet change = Undo();
+    if (drop) DropNewest();
+    ShowMessage(StringPrintf("The delays tied to the bit rows of %s move the buses without end: they cannot all "
+                             "hold, and the edit is taken back",
+                             bus.c_str()),
+                kDelayErrorCaption, kMsgOk | kMsgIconError);
     return change;
 }
 
@@ -212,6 +229,7 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     bool ran = false;
     bool redraw = false;
     m_refused = false;
+    m_unsettled.clear();
     // What the delays tied to followed bit rows moved at the step's end goes back first.
     if (undo && first->followed) {
         ListHeader* kept = first->followed.ReleaseAs<ListHeader>();
@@ -251,8 +269,11 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     // rows are placed again, as the step's own undo placed them on the rows it gave back.
     if (undo && first->shownBuses && first->shownBuses->Restore(m_doc)) m_doc.Layout().RecalcLayout(1);
     ListHeader* settled = nullptr;
-    FollowShownBuses(m_shownBuses, undo ? nullptr : &settled);
-    if (!undo) first->followed.TakeList(PayloadKind::kRowList, settled);
+    const std::string unsettled = FollowShownBuses(m_shownBuses, undo ? nullptr : &settled);
+    if (!undo) {
+        first->followed.TakeList(PayloadKind::kRowList, settled);
+        m_unsettled = unsettled;
+    }
     if (undo && first->noteAnchors) first->noteAnchors->Restore(m_doc);
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
     if (!undo) {
@@ -266,7 +287,7 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     return change;
 }
 
-void EditHistory::FollowShownBuses(ShownBusRecorder* recorder, ListHeader** settled) {
+std::string EditHistory::FollowShownBuses(ShownBusRecorder* recorder, ListHeader** settled) {
     BusRows& buses = m_doc.Buses();
     BusRowsObserver* was = buses.Observer();
     ShownBusRecorder* recording = m_shownBuses;
@@ -275,14 +296,35 @@ void EditHistory::FollowShownBuses(ShownBusRecorder* recorder, ListHeader** sett
     std::uint64_t from = m_changes.StampBefore();
     // What a bus's bit rows follow, and a bus built from its bit rows, is settled like any other
     // move: the delays tied to the shown buses' rows the step wrote propagate, and the shown
-    // buses they move follow in turn (a few rounds at most: a cycle of delays that cannot hold
-    // is left as propagating again would leave it).
-    for (int round = 0; round < 8; ++round) {
+    // buses they move follow in turn, one round for each bus transition further down a chain of
+    // them. A round more than the transitions of the shown buses' rows moved so far can only go
+    // round a cycle that cannot hold, which would move them for ever.
+    std::unordered_set<const Waveform*> moved;
+    std::vector<const Waveform*> order;  // moved, in the order first moved
+    std::size_t transitions = 0;
+    std::string unsettled;
+    for (std::size_t round = 0;; ++round) {
         buses.FollowChangedBuses(from);
         if (!settled) break;
         std::vector<Waveform*> rows = RowsChangedSince(m_doc.m_waveforms, from);
         std::erase_if(rows, [](const Waveform* w) { return !ShownBusRecorder::InShownBus(w); });
         if (rows.empty()) break;
+        for (const Waveform* w : rows)
+            if (moved.insert(w).second) {
+                transitions += static_cast<std::size_t>(ListCount(w->edges));
+                order.push_back(w);
+            }
+        if (round > transitions) {
+            // The buses it moved, in the order it first moved them.
+            std::unordered_set<const void*> named;
+            for (const Waveform* w : order) {
+                const BusRows::ShownGroup group = buses.ShownGroupOf(w);
+                if (!group.bus || !named.insert(group.bus->item).second) continue;
+                unsettled += (unsettled.empty() ? "" : ", ") + std::string(static_cast<const Waveform*>(group.bus->item)->name);
+            }
+            if (unsettled.empty()) unsettled = order.front()->name;
+            break;
+        }
         const std::uint64_t beforeSettle = LastEdgeStamp();
         m_doc.Delays().SettleDelaysOnRows(std::move(rows), settled);
         if (LastEdgeStamp() == beforeSettle) break;
@@ -290,6 +332,7 @@ void EditHistory::FollowShownBuses(ShownBusRecorder* recorder, ListHeader** sett
     }
     m_shownBuses = recording;
     buses.Observe(was);
+    return unsettled;
 }
 
 ChangeSet EditHistory::PerformCurrent(std::vector<EditRequest>* more) {
@@ -314,7 +357,9 @@ ChangeSet EditHistory::Redo() {
     if (!next) return NoChange();
     m_current = next;
     m_doc.Views().ClearSelectionInViews();
-    return PerformCurrent();
+    ChangeSet change = PerformCurrent();
+    if (!m_unsettled.empty()) change = TakeBackUnsettled(false);
+    return change;
 }
 
 bool EditHistory::CanRepeat() const {

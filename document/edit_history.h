@@ -5,6 +5,7 @@
 // it changed (a ChangeSet), and the document's views are handed the same change set.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "document/change_set.h"
@@ -100,8 +101,13 @@ private:
     // The shown buses whose rows the run changed show their bits again (BusRows::FollowChangedBuses),
     // recorder (if any) told before each of them changes. With settled, the delays tied to the
     // rows the follow wrote are settled, copies of the rows they move going there first, and the
-    // buses they move follow in turn.
-    void FollowShownBuses(ShownBusRecorder* recorder, ListHeader** settled = nullptr);
+    // buses they move follow in turn, until nothing moves. Delays that move the buses round for
+    // ever (a cycle through bit rows and buses that cannot hold) are found by the rounds outgrowing
+    // the rows they move: the names of the buses they moved then; none when all settled.
+    std::string FollowShownBuses(ShownBusRecorder* recorder, ListHeader** settled = nullptr);
+    // The step just performed (or redone) moved shown buses without end: it is undone, and
+    // dropped from the history unless redone, with a message naming the buses.
+    ChangeSet TakeBackUnsettled(bool drop);
     // A row is about to be written by the commit the history runs its records in.
     void BeforeRowChange(const Waveform* row) {
         if (m_shownBuses) m_shownBuses->BeforeChange(row);
@@ -119,6 +125,7 @@ private:
     Commit m_commit;
     Commit* m_inScope = nullptr;
     bool m_refused = false;  // the last run was one record whose perform refused
+    std::string m_unsettled;  // buses the last perform's delays could not settle; none when they did
     ShownBusRecorder* m_shownBuses = nullptr;  // while a step is performed: copies for its undo
 };
 

@@ -153,7 +153,7 @@ void EditOperations::EditEdge(Waveform* w, std::int32_t k, std::int32_t newTime)
     const double now = GetEdgeTime(w, k) + static_cast<Edge*>(n->item)->duration;
     Commit drag(m_doc);
     drag.Open();
-    ShiftTransition(drag, w, n, newTime * m_doc.DisplayUnitFactor() - now);
+    ShiftTransition(drag, w, n, newTime * m_doc.ShownUnitFactor() - now);
     EditEdgeDragged(drag, w);
 }
 
@@ -335,11 +335,13 @@ void EditOperations::MoveRulerGraduation(const char* ruler, std::int32_t number,
     const SListNode* r = FindCustomRulerByName(ruler, m_doc.m_waveforms, 0);
     const RulerGraduation* g = r ? FindRulerGraduation(static_cast<const CustomRuler*>(r->item), number, nullptr) : nullptr;
     if (!g) return;
-    // The graduation stops at the diagram's end.
-    const double unit = m_doc.DisplayUnitFactor();
+    // The graduation stops at the diagram's end, on a whole unit of those it was placed in. The
+    // step keeps the time itself: a unit shown later reads it as it stands.
+    const double unit = m_doc.ShownUnitFactor();
     const double end = m_doc.m_diagramSettings.endOfDiagram;
-    if ((position * unit > end ? RoundHalfAway(end / unit) : position) * unit == g->time) return;
-    Push(m_doc, EditRequest(kActMoveRulerGrad).TargetName(ruler).Numbers(number, position));
+    const double time = (position * unit > end ? RoundHalfAway(end / unit) : position) * unit;
+    if (time == g->time) return;
+    Push(m_doc, EditRequest(kActMoveRulerGrad).TargetName(ruler).Numbers(number).Times(time));
 }
 
 void EditOperations::ConvertWaveform(Waveform* w, std::int32_t kind) {
@@ -434,7 +436,7 @@ void EditOperations::AddClockCycles(Waveform* w, ClockCyclesRequest* request, st
 }
 
 void EditOperations::SetDiagramEnd(std::int32_t end) {
-    const double t = end * m_doc.DisplayUnitFactor();
+    const double t = end * m_doc.ShownUnitFactor();
     if (t == m_doc.m_diagramSettings.endOfDiagram) return;
     Push(m_doc, EditRequest(kActFixEndDiagram).Times(t));
 }
@@ -555,11 +557,6 @@ void EditOperations::SetSnapReference(const char* clock, std::int32_t edges) {
     if (!clock) clock = "";
     if (std::strcmp(s.markedWaveform, clock) == 0 && (edges < 0 || edges == s.snapEdges)) return;
     Push(m_doc, EditRequest(kActSnapToClock).TargetName(clock).Numbers(edges));
-}
-
-void EditOperations::SetDisplayUnit(std::int32_t unit) {
-    if (unit < kUnitPs || unit > kUnitS || unit == m_doc.m_diagramSettings.displayUnit) return;
-    Push(m_doc, EditRequest(kActDisplayUnit).Numbers(unit));
 }
 
 void EditOperations::SetPrintFontRatio(std::int32_t ratio) {

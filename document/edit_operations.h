@@ -48,7 +48,7 @@ public:
     int CanReplaceNames(const char* search, const char* replacement, int caseSensitive, int includeLocked) const;
     void InsertTimeBreak(double time, int style);
     void AddState(Waveform* w, double duration);
-    // Moves transition k (the end of record k) to newTime, in whole display units: the move a
+    // Moves transition k (the end of record k) to newTime, in whole shown units: the move a
     // drag of the edge ends with, made in one step. Recorded as the drag's step is.
     void EditEdge(Waveform* w, std::int32_t k, std::int32_t newTime);
     // The move of an edge when the drag has already made it in the diagram through drag, the
@@ -85,7 +85,7 @@ public:
     // edited: the live ruler's copy with the dialog applied (taken over).
     void EditCustomRuler(CustomRuler* edited, CustomRuler* live, int relabel);
     void DeleteCustomRuler(const char* name);
-    // position in display units.
+    // position in whole shown units.
     void MoveRulerGraduation(const char* ruler, std::int32_t number, std::int32_t position);
     // kind: 0 signal, 1 clock, 2 bus, 3 custom ruler. Asks first for clocks.
     void ConvertWaveform(Waveform* w, std::int32_t kind);
@@ -101,7 +101,7 @@ public:
     std::int32_t SnapVerticalPosition(std::int32_t v) const;
     void AddContactBounce(Waveform* w, Edge* bounce);
     void AddClockCycles(Waveform* w, ClockCyclesRequest* request, std::int32_t index, double time);
-    // end in display units.
+    // end in whole shown units.
     void SetDiagramEnd(std::int32_t end);
     // Consumes the selection: its list (nodes only) is destroyed and *selection set to none.
     std::int32_t DeleteSelection(ListHeader** selection);
@@ -124,11 +124,6 @@ public:
     // clock: the snap-to-clock reference row, empty for none; edges -1 keeps the snap edges.
     void SetSnapReference(const char* clock, std::int32_t edges);
     void SetPrintFontRatio(std::int32_t ratio);
-    // The display unit (TimeUnit) the corner's selector chose, recorded as one step: every
-    // parameter and relationship value is written for it so that it keeps its meaning, and the
-    // zoom follows it so that the views show the same stretch of time. Nothing is recorded for
-    // the unit that stands or a code outside 0..4.
-    void SetDisplayUnit(std::int32_t unit);
     // A new name list (heap names in selection order); *content ends as 1 after a drawing, 2
     // after an annotation, 0 when there is neither.
     static ListHeader* SelectionToNameList(const ListHeader* selection, std::int32_t* content);

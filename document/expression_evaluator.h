@@ -104,9 +104,11 @@ void MarkParameters(ListHeader* parameters, int mark);
 void RemoveTemporaryParameters(ListHeader* parameters);
 
 // ---- number format ("Number of Decimals") ----
-// The printf fixed-point format of the number format ("%.2f" for 2 decimals).
+// The printf fixed-point format of the number format ("%.2f" for 2 decimals): the least a value
+// shows; FormatNumber adds what it takes to read back.
 std::string NumberFormatString(NumberFormat format);
-// A value written with the number format, ties rounded half away from zero, no locale.
+// A value as the user sees it: FormatShown (at least the format's decimals, more while it takes
+// them to read back, up to six), ties rounded half away from zero, no locale.
 std::string FormatNumber(double value, NumberFormat format);
 // "%s,%s" of both ends in the number format ("2.000,5.000").
 std::string FormatCouple(double minimum, double maximum, NumberFormat format);

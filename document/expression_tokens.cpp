@@ -252,7 +252,7 @@ int Decimals(NumberFormat format) { return std::clamp(format.decimals, 0, 30); }
 
 std::string NumberFormatString(NumberFormat format) { return "%." + std::to_string(Decimals(format)) + "f"; }
 
-std::string FormatNumber(double value, NumberFormat format) { return FormatFixed(value, Decimals(format)); }
+std::string FormatNumber(double value, NumberFormat format) { return FormatShown(value, NumberFormat{Decimals(format)}); }
 
 std::string FormatCouple(double minimum, double maximum, NumberFormat format) {
     return FormatNumber(minimum, format) + "," + FormatNumber(maximum, format);

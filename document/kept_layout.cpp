@@ -42,7 +42,7 @@ namespace {
 template <class Setting>
 Setting LayoutSettingOf(CTimingDoc& doc) {
     Setting s;
-    s.unit = doc.DisplayUnitFactor();
+    s.unit = doc.ValueUnitFactor();
     s.showHidden = AreHiddenObjectsShown();
     if (DiagramViewSink* view = doc.Views().GetFirstDiagramView()) {
         s.view = view;

@@ -20,7 +20,8 @@
 
 namespace {
 
-std::string WholeUnits(double femtoseconds, double unit) { return FormatInt(static_cast<long long>(RoundHalfAway(femtoseconds / unit))); }
+// A time in display units: whole, with the decimals it takes where it is not.
+std::string UnitsText(double femtoseconds, double unit) { return FormatShown(femtoseconds / unit, NumberFormat{0}); }
 
 // The running count after a label whose text ends in a number: that number plus one. The label
 // itself is carried on, not its numbering template: a Text label further on shows it as it is,
@@ -45,27 +46,38 @@ std::string IncrementTemplate(const std::string& carried) {
 
 const char* NameOrIdentifier(const char* displayName, const char* name) { return *displayName ? displayName : name; }
 
-double DisplayUnit(const DiagramContent& doc) { return TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit); }
+// Labels give times in the shown unit. A relationship's value reads in the value unit: its label
+// gives the time it stands for, in the shown unit too.
+double ShownUnit(const DiagramContent& doc) { return doc.ShownUnitFactor(); }
+double ShownPerValueUnit(const DiagramContent& doc) { return doc.ValueUnitFactor() / doc.ShownUnitFactor(); }
+// Times shown in a unit coarser than the values' keep the digits they have in it: 6 ns shown in
+// us reads 0.006, not 0.
+NumberFormat ShownFormat(const DiagramContent& doc) {
+    NumberFormat format = doc.m_numberFormat;
+    const double coarser = doc.ShownUnitFactor() / doc.ValueUnitFactor();
+    if (coarser > 1.0) format.decimals += static_cast<int>(std::lround(std::log10(coarser)));
+    return format;
+}
 
-// "M[start,end]=distance" in display units; a hold measures backwards.
+// "M[start,end]=distance" in shown units; a hold measures backwards.
 std::string FormatMeasureText(const DiagramContent& doc, const DiagramTiming& timing, const Relationship* relationship) {
     Waveform *start = nullptr, *end = nullptr;
     double s = 0.0, e = 0.0;
     timing.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
-    const double unit = DisplayUnit(doc);
+    const double unit = ShownUnit(doc);
     const double distance = relationship->relKind == kRelHold ? s - e : e - s;
-    const NumberFormat format = doc.m_numberFormat;
+    const NumberFormat format = ShownFormat(doc);
     return "M[" + FormatNumber(s / unit, format) + "," + FormatNumber(e / unit, format) + "]=" +
            FormatNumber(distance / unit, format);
 }
 
-// The distance's range over the uncertainties of both ends, in display units.
+// The distance's range over the uncertainties of both ends, in shown units.
 void GetMarginLimits(const DiagramContent& doc, const DiagramTiming& timing, const Relationship* relationship, double* low,
                      double* high) {
     Waveform *start = nullptr, *end = nullptr;
     double startEarliest = 0.0, startLatest = 0.0, endEarliest = 0.0, endLatest = 0.0;
     timing.GetRelationshipEdgeTimeRanges(relationship, &start, &end, &startEarliest, &startLatest, &endEarliest, &endLatest);
-    const double unit = DisplayUnit(doc);
+    const double unit = ShownUnit(doc);
     *low = (endEarliest - startLatest) / unit;
     *high = (endLatest - startEarliest) / unit;
 }
@@ -92,7 +104,7 @@ int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& val
                                                : static_cast<const Waveform*>(row)->labelType;
     }
     if (labelType != kLabelDefault && labelType != kLabelSkip && labelType != kLabelIncrement) count = 1;
-    const double unit = TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit);
+    const double unit = ShownUnit(m_content);
 
     switch (type) {
         case kLabelBlank:
@@ -100,7 +112,7 @@ int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& val
             out.clear();
             return type;
         case kLabelTime:
-            out = WholeUnits(time, unit);
+            out = UnitsText(time, unit);
             break;
         case kLabelValue: {
             double number = 0.0;
@@ -141,7 +153,7 @@ int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& val
             }
             return type;
         case kLabelUncertainty:
-            out = WholeUnits(uncertainty, unit);
+            out = UnitsText(uncertainty, unit);
             break;
         default:
             break;
@@ -203,7 +215,8 @@ void LabelTexts::SetEdgeValueExpression(Waveform* waveform, Edge* edge, const ch
 void LabelTexts::FormatExpressionValue(std::string& text) {
     double minimum = 0.0, maximum = 0.0;
     const int status = EvaluateExpression(m_content.m_parameters, text.c_str(), &minimum, &maximum, -1);
-    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum, maximum, m_content.m_numberFormat);
+    const double k = ShownPerValueUnit(m_content);
+    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum * k, maximum * k, ShownFormat(m_content));
 }
 
 std::string LabelTexts::GetRelationshipLabelText(const Relationship* relationship) {
@@ -224,7 +237,8 @@ std::string LabelTexts::GetRelationshipLabelText(const Relationship* relationshi
         case kLabelMargin: {
             double low = 0.0, high = 0.0;
             GetMarginLimits(m_content, m_timing, relationship, &low, &high);
-            return "<" + FormatNumber(low, m_content.m_numberFormat) + "," + FormatNumber(high, m_content.m_numberFormat) + ">";
+            const NumberFormat format = ShownFormat(m_content);
+            return "<" + FormatNumber(low, format) + "," + FormatNumber(high, format) + ">";
         }
         default: return NameOrIdentifier(relationship->displayName, relationship->name);
     }
@@ -236,28 +250,38 @@ void LabelTexts::ExpandLabelTemplate(const Relationship* relationship, std::stri
     DListNode* node = valueExpr ? FindParameterByName(valueExpr, parameters) : nullptr;
     const Parameter* p = node ? static_cast<const Parameter*>(node->item) : nullptr;
 
-    // "%value.min" and its kin: the parameter's value, or what stands in for it.
+    const NumberFormat format = ShownFormat(m_content);
+    // "%value.min" and its kin: the parameter's value (the time it stands for, in the shown unit),
+    // or what stands in for it.
     auto value = [&](int which) -> std::string {
         if (!valueExpr) return std::string();
-        if (!p) return valueExpr;
+        const double k = ShownPerValueUnit(m_content);
+        if (!p && k == 1.0) return valueExpr;
+        if (!p) {
+            // A number typed as the value reads in the value unit: shown as the time it is.
+            std::string text = valueExpr;
+            FormatExpressionValue(text);
+            return text == "!ERR" ? std::string(valueExpr) : text;
+        }
         if (!p->valueValid) return "Err";
-        if (which == 0) return FormatNumber(p->minimum, m_content.m_numberFormat);
-        if (which == 1) return FormatNumber(p->isCouple ? p->maximum : p->minimum, m_content.m_numberFormat);
-        return p->isCouple ? FormatCouple(p->minimum, p->maximum, m_content.m_numberFormat)
-                           : FormatNumber(p->minimum, m_content.m_numberFormat);
+        const double minimum = p->minimum * k, maximum = (p->isCouple ? p->maximum : p->minimum) * k;
+        if (which == 0) return FormatNumber(minimum, format);
+        if (which == 1) return FormatNumber(maximum, format);
+        return p->isCouple ? FormatCouple(minimum, maximum, format)
+                           : FormatNumber(minimum, format);
     };
     auto measureTime = [&](bool atEnd) {
         Waveform *start = nullptr, *end = nullptr;
         double s = 0.0, e = 0.0;
         m_timing.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
-        return FormatNumber((atEnd ? e : s) / TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit), m_content.m_numberFormat);
+        return FormatNumber((atEnd ? e : s) / ShownUnit(m_content), format);
     };
     auto margin = [&](int which) {
         double low = 0.0, high = 0.0;
         GetMarginLimits(m_content, m_timing, relationship, &low, &high);
-        if (which == 0) return FormatNumber(low, m_content.m_numberFormat);
-        if (which == 1) return FormatNumber(high, m_content.m_numberFormat);
-        return "<" + FormatNumber(low, m_content.m_numberFormat) + "," + FormatNumber(high, m_content.m_numberFormat) + ">";
+        if (which == 0) return FormatNumber(low, format);
+        if (which == 1) return FormatNumber(high, format);
+        return "<" + FormatNumber(low, format) + "," + FormatNumber(high, format) + ">";
     };
 
     // Each key once, in this order: longer keys before their prefixes, and a key that a

@@ -34,7 +34,13 @@ std::vector<std::string> ReadableTimes(const std::vector<double>& femtoseconds, 
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j)
                 apart = apart && (texts[i] != texts[j] || femtoseconds[i] == femtoseconds[j]);
-        if (apart || decimals >= finest) break;
+        // Nor is a time shown as another number: 4 ps in ns is 0.004, not 0.
+        bool exact = true;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            double back = 0.0;
+            exact = exact && ParseDouble(texts[i], &back) && back == femtoseconds[i] / factor;
+        }
+        if ((apart && exact) || decimals >= finest) break;
     }
     for (std::string& text : texts) text += std::string(" ") + TimeUnitLabel(unit);
     return texts;

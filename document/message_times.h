@@ -1,6 +1,7 @@
 #pragma once
 // Times as the program's messages give them: in the diagram's display unit, whatever their size,
-// to a hundredth of it, with more decimals where two times one message gives would read the same.
+// to a hundredth of it, with more decimals where two times one message gives would read the same
+// or where a time would read as another, down to the femtosecond.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -132,38 +133,56 @@ void RowReferences::RenameReferences(const char* oldName, const char* newName) {
     RenameReferences({{oldName ? oldName : "", newName ? newName : ""}});
 }
 
+namespace {
+
+// The key of a reference field: its holder's kind, its holder's own name (or id) and which of
+// its fields it is.
+std::string FieldKey(char kind, const char* holder, char field) {
+    std::string key{kind, field};
+    key += FoldedName(holder);
+    return key;
+}
+
+}  // namespace
+
 template <class F>
 void RowReferences::ForEachReferenceField(F field) {
-    // Places are counted whether or not a field applies, so that a row or annotation changing
-    // between a rename and its undo keeps every other field's place.
-    std::uint32_t place = 0;
-    field(m_content.m_diagramSettings.markedWaveform, place++, true, true);
+    auto keyed = [](char kind, const char* holder, char which) {
+        return [=] { return FieldKey(kind, holder, which); };
+    };
+    field(m_content.m_diagramSettings.markedWaveform, keyed('M', "", 'm'), true, true);
     for (void* item : SItems<void>(m_content.m_waveforms)) {
         if (KindOf(item) == kKindCustomRuler) {
             auto* ruler = static_cast<CustomRuler*>(item);
-            field(ruler->startWaveform, place++, true, false);
-            field(ruler->endWaveform, place++, true, false);
+            field(ruler->startWaveform, keyed('U', ruler->name, 's'), true, false);
+            field(ruler->endWaveform, keyed('U', ruler->name, 'e'), true, false);
         } else if (IsWaveformKind(KindOf(item))) {
             auto* w = static_cast<Waveform*>(item);
-            const bool clock = w->kind == kKindClock;
-            field(w->sourceClock, place++, clock, true);
-            field(w->gridStartWaveform, place++, clock, false);
-            field(w->gridEndWaveform, place++, clock, false);
+            if (w->kind != kKindClock) continue;
+            field(w->sourceClock, keyed('C', w->name, 'c'), true, true);
+            field(w->gridStartWaveform, keyed('C', w->name, 's'), true, false);
+            field(w->gridEndWaveform, keyed('C', w->name, 'e'), true, false);
         }
     }
     for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
-        field(r->startRow, place++, true, false);
-        field(r->endRow, place++, true, false);
+        field(r->startRow, keyed('R', r->name, 's'), true, false);
+        field(r->endRow, keyed('R', r->name, 'e'), true, false);
+        field(r->hostRow, keyed('R', r->name, 'h'), r->fixedLane != kAutomaticLane, false);
     }
-    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
-        field(a->rowName, place++, a->attachMode != 0, false);
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations)) {
+        auto key = [id = a->id](char which) { return [=] { return FieldKey('A', std::to_string(id).c_str(), which); }; };
+        field(a->rowName, key('r'), a->attachMode != 0, false);
+        // The row it follows as the last paint found it: the next paint finds it again.
+        field(a->anchorRow, key('a'), a->anchorRow[0] != '\0', false);
+    }
     for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents)) {
-        field(s->triggerRow, place++, true, false);
-        field(s->secondRow, place++, true, false);
+        field(s->triggerRow, keyed('S', s->name, 's'), true, false);
+        field(s->secondRow, keyed('S', s->name, 'e'), true, false);
+        field(s->hostRow, keyed('S', s->name, 'h'), s->fixedLane != kAutomaticLane, false);
     }
     for (FlagEvent* f : SItems<FlagEvent>(m_content.m_flagEvents)) {
-        field(f->triggerRow, place++, true, false);
-        field(f->hostRow, place++, true, false);
+        field(f->triggerRow, keyed('F', f->name, 's'), true, false);
+        field(f->hostRow, keyed('F', f->name, 'h'), true, false);
     }
 }
 
@@ -200,20 +219,28 @@ void RowReferences::RenameReferences(const std::vector<std::pair<std::string, st
         }
         return was;
     };
-    ForEachReferenceField([&](char (&field)[kNameSize], std::uint32_t place, bool applies, bool namedOnly) {
-        if (!applies || (place == 0 && !markedRowToo)) return;
+    bool marked = true;  // the first field walked is the marked row
+    ForEachReferenceField([&](char (&field)[kNameSize], auto key, bool applies, bool namedOnly) {
+        const bool isMarked = std::exchange(marked, false);
+        if (!applies || (isMarked && !markedRowToo)) return;
         const std::string was = rename(field, namedOnly);
-        if (rewritten && was != field) rewritten->fields.push_back({place, was, field});
+        if (rewritten && was != field) rewritten->fields.push_back({key(), was, field});
     });
 }
 
 void RowReferences::RestoreRenamedFields(const RenamedFields& renamed) {
     if (renamed.fields.empty()) return;
-    const std::vector<RenamedField>& f = renamed.fields;
-    std::size_t k = 0;
-    ForEachReferenceField([&](char (&field)[kNameSize], std::uint32_t place, bool, bool) {
-        while (k < f.size() && f[k].place < place) ++k;
-        if (k < f.size() && f[k].place == place && f[k].after == field) CopyName(field, f[k].before.c_str());
+    // Only a field holding a name some rename gave is looked up by its key.
+    std::unordered_set<std::string_view> given;
+    std::unordered_map<std::string, const RenamedField*> byKey;
+    for (const RenamedField& f : renamed.fields) {
+        given.insert(f.after);
+        byKey.emplace(f.holder, &f);
+    }
+    ForEachReferenceField([&](char (&field)[kNameSize], auto key, bool, bool) {
+        if (!given.count(std::string_view(field))) return;
+        const auto at = byKey.find(key());
+        if (at != byKey.end() && at->second->after == field) CopyName(field, at->second->before.c_str());
     });
 }
 
@@ -268,15 +295,22 @@ ListHeader* RowReferences::DetachReferencesOfMergedStates(const Waveform* w, std
 }
 
 void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) {
-    // Copy the name: the row's own name may be the text passed in.
-    char row[kNameSize];
-    CopyName(row, rowName);
+    DetachRowsReferences({rowName ? rowName : ""}, list);
+}
+
+void RowReferences::DetachRowsReferences(const std::vector<std::string>& rowNames, ListHeader** list) {
+    // Copies of the names (a row's own name may be among the texts passed in), by their hashes.
+    std::unordered_map<std::uint64_t, std::vector<std::string>> rows;
+    for (const std::string& row : rowNames) rows[FoldedNameHash(row.c_str())].push_back(row);
+    auto names = [&rows](const char* field) {
+        const auto at = rows.find(FoldedNameHash(field));
+        return at != rows.end() && std::any_of(at->second.begin(), at->second.end(),
+                                               [field](const std::string& row) { return NamesEqual(field, row.c_str()); });
+    };
     DetachWhere<Relationship>(
-        m_content.m_relationships, list,
-        [&](Relationship* r) { return NamesEqual(r->startRow, row) || NamesEqual(r->endRow, row); }, true);
+        m_content.m_relationships, list, [&](Relationship* r) { return names(r->startRow) || names(r->endRow); }, true);
     DetachWhere<Annotation>(
-        m_content.m_annotations, list,
-        [&](Annotation* a) { return a->attachMode != 0 && NamesEqual(a->rowName, row); }, true);
+        m_content.m_annotations, list, [&](Annotation* a) { return a->attachMode != 0 && names(a->rowName); }, true);
     SListNode* above = nullptr;
     SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
@@ -284,7 +318,7 @@ void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) 
         void* item = n->item;
         if (KindOf(item) == kKindCustomRuler) {
             auto* ruler = static_cast<CustomRuler*>(item);
-            if (NamesEqual(ruler->startWaveform, row) || NamesEqual(ruler->endWaveform, row)) {
+            if (names(ruler->startWaveform) || names(ruler->endWaveform)) {
                 // The ruler comes back after the item above it, whatever that item is.
                 CopyName(ruler->alias, above ? GetObjectNamePtr(static_cast<const void*>(above->item)) : "");
                 ListRemove(m_content.m_waveforms, n, nullptr);
@@ -294,8 +328,8 @@ void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) 
             }
         } else if (KindOf(item) == kKindClock) {
             auto* clock = static_cast<Waveform*>(item);
-            bool start = NamesEqual(clock->gridStartWaveform, row);
-            bool end = NamesEqual(clock->gridEndWaveform, row);
+            bool start = names(clock->gridStartWaveform);
+            bool end = names(clock->gridEndWaveform);
             if (start || end) {
                 // Keep the names the placeholders replace, so that undo can give them back.
                 Waveform* holder = CopyWaveform(clock, 0);
@@ -310,14 +344,13 @@ void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) 
         n = next;
     }
     DetachWhere<SampleEvent>(
-        m_content.m_sampleEvents, list,
-        [&](SampleEvent* s) { return NamesEqual(s->triggerRow, row) || NamesEqual(s->secondRow, row); }, true);
+        m_content.m_sampleEvents, list, [&](SampleEvent* s) { return names(s->triggerRow) || names(s->secondRow); },
+        true);
     DetachWhere<FlagEvent>(
-        m_content.m_flagEvents, list,
-        [&](FlagEvent* f) { return NamesEqual(f->triggerRow, row) || NamesEqual(f->hostRow, row); }, true);
+        m_content.m_flagEvents, list, [&](FlagEvent* f) { return names(f->triggerRow) || names(f->hostRow); }, true);
 }
 
-ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
+ListHeader* RowReferences::RemoveRowReferences(const char* rowName, const std::vector<std::string>& bitRows) {
     char row[kNameSize];
     CopyName(row, rowName);
     ListHeader* list = nullptr;
@@ -337,9 +370,63 @@ ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
         }
         n = next;
     }
-    DetachRowReferences(row, &list);
+    std::vector<std::string> rows{row};
+    for (const std::string& bit : bitRows) {
+        Unmark(bit.c_str(), &list);
+        rows.push_back(bit);
+    }
+    DetachRowsReferences(rows, &list);
     if (ListCount(list) > 0) m_layout.RecalcLayout(1);
     return list;
+}
+
+ListHeader* RowReferences::RemoveBitRowReferences(const std::vector<std::string>& bitRows) {
+    ListHeader* list = nullptr;
+    if (bitRows.empty()) return list;
+    for (const std::string& bit : bitRows) Unmark(bit.c_str(), &list);
+    DetachRowsReferences(bitRows, &list);
+    if (ListCount(list) > 0) {
+        m_changes.Removed();
+        m_layout.RecalcLayout(1);
+    }
+    return list;
+}
+
+std::vector<std::string> RowReferences::DetachedNames(const ListHeader* list) {
+    std::vector<std::string> out;
+    auto shown = [](const char* display, const char* name) { return std::string(display[0] ? display : name); };
+    for (const void* item : SItems<const void>(list)) {
+        switch (KindOf(item)) {
+            case kKindRelationship: {
+                const auto* r = static_cast<const Relationship*>(item);
+                out.push_back(shown(r->displayName, r->name));
+                break;
+            }
+            case kKindSampleEvent: {
+                const auto* e = static_cast<const SampleEvent*>(item);
+                out.push_back(shown(e->displayName, e->name));
+                break;
+            }
+            case kKindFlagEvent: {
+                const auto* f = static_cast<const FlagEvent*>(item);
+                out.push_back(shown(f->displayName, f->name));
+                break;
+            }
+            case kKindAnnotation: out.push_back("an annotation"); break;
+            case kKindCustomRuler: {
+                std::string name = static_cast<const CustomRuler*>(item)->name;
+                if (name.rfind("@&-", 0) == 0) name.erase(0, 3);
+                out.push_back("ruler " + name);
+                break;
+            }
+            case kKindDetachedMark: out.push_back("the measure reference"); break;
+            default:
+                if (IsWaveformKind(KindOf(item)))
+                    out.push_back(std::string("the grid lines of ") + static_cast<const Waveform*>(item)->name);
+                break;
+        }
+    }
+    return out;
 }
 
 ListHeader* RowReferences::KeepAnchors(const std::vector<const char*>& rows) const {
@@ -450,12 +537,14 @@ bool RowReferences::RowsDetachAtOnce(const std::vector<const char*>& turns) cons
 }
 
 std::vector<ListHeader*> RowReferences::RemoveRowsReferences(
-    const std::vector<const char*>& turns, const std::unordered_map<std::int32_t, std::size_t>& annotationTurn) {
+    const std::vector<const char*>& turns, const std::unordered_map<std::int32_t, std::size_t>& annotationTurn,
+    const std::vector<std::pair<std::size_t, std::string>>& alsoRows) {
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     // Each row's first turn: an object naming rows of several turns goes with the first.
     std::unordered_map<std::string, std::size_t> turnOf;
     for (std::size_t i = 0; i < turns.size(); ++i)
         if (turns[i]) turnOf.emplace(FoldedName(turns[i]), i);
+    for (const auto& [i, row] : alsoRows) turnOf.emplace(FoldedName(row), i);
     auto turn = [&](const char* name) {
         if (!name || !name[0]) return kNone;
         const auto at = turnOf.find(FoldedName(name));
@@ -517,6 +606,8 @@ std::vector<ListHeader*> RowReferences::RemoveRowsReferences(
         return std::min(turn(f->triggerRow), turn(f->hostRow));
     });
     std::vector<ListHeader*> lists(turns.size(), nullptr);
+    // The marked row one of a turn's further rows is goes with that turn.
+    for (const auto& [turn, row] : alsoRows) Unmark(row.c_str(), &lists[turn]);
     bool any = false;
     for (std::size_t i = 0; i < turns.size(); ++i) {
         if (!turns[i]) continue;
@@ -670,7 +761,7 @@ static bool CutRecordsAtEnd(Waveform* w, double end, double unit, bool limitUnce
 }
 
 ListHeader* RowReferences::TruncateWaveformAtEnd(Waveform* w, Waveform* saved) {
-    if (!CutRecordsAtEnd(w, m_content.m_diagramSettings.endOfDiagram, m_content.DisplayUnitFactor(), false)) {
+    if (!CutRecordsAtEnd(w, m_content.m_diagramSettings.endOfDiagram, m_content.ValueUnitFactor(), false)) {
         FreeWaveformItem(saved);
         return nullptr;
     }
@@ -700,7 +791,7 @@ static bool RulerRunsPastEnd(const CustomRuler* ruler, double end) {
 
 ListHeader* RowReferences::ClipToDiagramEnd(Commit& commit) {
     const double end = m_content.m_diagramSettings.endOfDiagram;
-    const double u = m_content.DisplayUnitFactor();
+    const double u = m_content.ValueUnitFactor();
     ListHeader* list = nullptr;
     ListNameIndex rows(RowNameOf);
     // Each goes back to its place on undo, so that the lists read as they did.

@@ -19,16 +19,18 @@ struct Waveform;
 class DiagramContent;
 class RelationshipLayout;
 
-// The reference fields a rename rewrote, each by its place in the walk over every reference
-// field and the names it held before and after: what undo writes back, leaving alone the fields
-// that held the new name already (references to a row gone before the rename).
+// The reference fields a rename rewrote, each by the object holding it (its kind and its own
+// name, an annotation's id, as the rename left them) and which of its fields, with the names it
+// held before and after: what undo writes back, leaving alone the fields that held the new name
+// already (references to a row gone before the rename). Known by what they name, they are found
+// again whatever rows or objects come and go around them.
 struct RenamedField {
-    std::uint32_t place;
+    std::string holder;  // ReferenceFieldKey
     std::string before;
     std::string after;
 };
 struct RenamedFields {
-    std::vector<RenamedField> fields;  // by place
+    std::vector<RenamedField> fields;
 };
 
 class RowReferences {
@@ -56,14 +58,26 @@ public:
     void DetachReferencesPastRowEnds(ListHeader** list, const std::vector<const char*>& rows);
     ListHeader* DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record);
     void DetachRowReferences(const char* rowName, ListHeader** list);
-    ListHeader* RemoveRowReferences(const char* rowName);
+    // The same for several rows in one pass over each list.
+    void DetachRowsReferences(const std::vector<std::string>& rows, ListHeader** list);
+    // What hangs on the row, the rows marked for deletion with it and bitRows (the bit rows that
+    // go with a bus), placed for RestoreRowReferences.
+    ListHeader* RemoveRowReferences(const char* rowName, const std::vector<std::string>& bitRows = {});
+    // What hangs on bit rows that go while their bus stays (condensed, or narrowed), the
+    // measure-reference row among it; none when nothing does. Placed for RestoreRowReferences,
+    // which takes it back with no row to insert.
+    ListHeader* RemoveBitRowReferences(const std::vector<std::string>& bitRows);
+    // What the items of a detached list are, for a message: "Delay tD", "Sample event S1", ...
+    static std::vector<std::string> DetachedNames(const ListHeader* list);
     // Several rows removed one after another in one pass over each list. turns[i] names the row
     // taken out at turn i (none for a turn that takes no row); entry i of the result is what
     // RemoveRowReferences gives for that row when the rows before it are gone already. An
     // annotation that a later turn takes itself (annotationTurn: its id to its turn) is a row's
-    // only before that turn. Laid out once. Only where RowsDetachAtOnce holds.
+    // only before that turn. alsoRows: rows that go in a turn besides its own (a bus's bit
+    // rows). Laid out once. Only where RowsDetachAtOnce holds (of every row taken).
     std::vector<ListHeader*> RemoveRowsReferences(const std::vector<const char*>& turns,
-                                                  const std::unordered_map<std::int32_t, std::size_t>& annotationTurn);
+                                                  const std::unordered_map<std::int32_t, std::size_t>& annotationTurn,
+                                                  const std::vector<std::pair<std::size_t, std::string>>& alsoRows = {});
     // No row is marked for deletion and no custom ruler or clock grid line names any of the rows:
     // nothing in the row list itself hangs on them.
     bool RowsDetachAtOnce(const std::vector<const char*>& turns) const;
@@ -85,9 +99,11 @@ public:
     void RestoreClippedObjects(ListHeader* list, Commit& commit);
 
 private:
-    // Calls field(name field, place, applies, namedOnly) for every reference field in one fixed
-    // order; applies is false where the field names nothing now (an annotation not attached, a row
-    // not a clock), namedOnly where the field follows only renames of a named row.
+    // Calls field(name field, key, applies, namedOnly) for every reference field; key names the
+    // field by its holder and which of its fields it is (see RenamedField), made only when
+    // asked for (key is a callable giving it); applies is false where the field names nothing
+    // now (an annotation not attached, a row not a clock, a lane that is not fixed), namedOnly
+    // where the field follows only renames of a named row.
     template <class F>
     void ForEachReferenceField(F field);
     // Clears the diagram's marked row when it is row, keeping its name in *list for the restore.

@@ -419,7 +419,7 @@ std::string DiagramParameters::SecondBandRefusal(const Relationship* r, const Re
 
 bool DiagramParameters::ValueIsRange(const char* value) {
     if (!value || !*value) return false;
-    const double unit = TimeUnitFemtoseconds(m_doc.m_diagramSettings.displayUnit);
+    const double unit = TimeUnitFemtoseconds(m_doc.m_diagramSettings.valueUnit);
     double minimum = 0.0, maximum = 0.0;
     return EvaluateParameterValue(value, &minimum, &maximum) == kEvalCouple && (maximum - minimum) * unit > 0.1;
 }

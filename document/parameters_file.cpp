@@ -132,7 +132,7 @@ void MergeParameters(ListHeader** list, ListHeader* read, std::vector<Parameter*
             own->maximum = p->maximum;
             own->isCouple = p->isCouple;
             own->valueValid = p->valueValid;
-            own->violated = 0;
+            own->violated = p->violated;
             FreeParameter(p);
             if (merged && firstTake[k - 1] && std::find(dropped.begin(), dropped.end(), own) == dropped.end())
                 merged->push_back(own);

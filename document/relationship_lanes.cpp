@@ -34,7 +34,7 @@ void RelationshipLayout::WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::i
     DiagramViewSink* view = m_doc.Views().GetFirstDiagramView();
     if (!view) return;
     void* object = span.object;
-    const double u = m_doc.DisplayUnitFactor();
+    const double u = m_doc.ValueUnitFactor();
     double width = 0.0, height = 0.0;
     view->MeasureObjectLabel(object, &width, &height);
     if (KindOf(object) == kKindRelationship) {
@@ -76,7 +76,7 @@ ArrowSpan* RelationshipLayout::AddArrowSpan(ListHeader* layout, void* object, co
 }
 
 void RelationshipLayout::FillArrowLayout(ArrowLayoutBuilder& builder) {
-    const double u = m_doc.DisplayUnitFactor();
+    const double u = m_doc.ValueUnitFactor();
     const bool showHidden = AreHiddenObjectsShown();
     if (!m_layoutTimes) m_layoutTimes = std::make_shared<EdgeTimeCache>();
     EdgeTimeCache& times = *m_layoutTimes;

@@ -105,10 +105,17 @@ std::string LogPathFor(const std::string& tdmlPath) {
     return log.string();
 }
 
+// An import's log: beside the file as the export's, but not over it, which names what the
+// exported diagram had that TDML does not carry.
+std::string ImportLogPathFor(const std::string& tdmlPath) {
+    std::filesystem::path log(tdmlPath);
+    log.replace_extension(".import.log");
+    return log.string();
+}
+
 // Adds the closing lines, writes the list to the log file and shows it; frees the list.
-void WriteLog(CTimingDoc& doc, MessageList*& messages, const std::string& tdmlPath, const char* closing) {
+void WriteLog(CTimingDoc& doc, MessageList*& messages, const std::string& logPath, const char* closing) {
     if (!messages) return;
-    const std::string logPath = LogPathFor(tdmlPath);
     AddLine(&messages, "This log has been written to '" + logPath + "'");
     AddLine(&messages, closing);
     AddLine(&messages, " ");
@@ -172,7 +179,7 @@ bool DesignFiles::ExportTdml(const std::string& target) {
         std::int32_t r = SetInOutFormat(f, kInOutFormatTdml, App().GetDefaultWaveformHeight(), &m_doc.m_waveforms,
                                         &m_doc.m_timeBreaks, &m_doc.m_annotations, &m_doc.m_relationships,
                                         &m_doc.m_sampleEvents, &m_doc.m_flagEvents, &m_doc.m_parameters, &messages);
-        if (!r) r = Fmt_OutHeader(m_doc.m_diagramSettings.displayUnit, &s.LabelFont, s.LabelColor);
+        if (!r) r = Fmt_OutHeader(m_doc.m_diagramSettings.valueUnit, &s.LabelFont, s.LabelColor);
         for (void* item : SItems<void>(m_doc.m_waveforms))
             if (!r) r = Fmt_OutSignals(item);
         if (!r) r = Fmt_OutStartRelation(m_doc.m_diagramSettings.endOfDiagram);
@@ -227,7 +234,7 @@ bool DesignFiles::ExportTdml(const std::string& target) {
             for (const std::string& line : TdmlUncarriedWarnings(m_doc, App().Settings())) AddLine(&messages, line);
         if (ok) AddLine(&messages, "Target file '" + target + "' is generated");
         else AddLine(&messages, "Target file '" + target + "' is not generated");
-        WriteLog(m_doc, messages, target, "End of TDML conversion");
+        WriteLog(m_doc, messages, LogPathFor(target), "End of TDML conversion");
     }
     return ok;
 }
@@ -251,11 +258,11 @@ bool DesignFiles::ImportTdml(const std::string& path) {
                      &s.FlagEventFont, s.FlagEventColor, &s.SampleEventFont, s.SampleEventColor,
                      &s.AnnotationFont, s.AnnotationColor, &s.RulerFont, s.RulerColor, &s.MeasureFont,
                      s.MeasureColor);
-        std::int32_t unit = m_doc.m_diagramSettings.displayUnit;
+        std::int32_t unit = m_doc.m_diagramSettings.valueUnit;
         double end = m_doc.m_diagramSettings.endOfDiagram;
         r = Fmt_InHeader(&unit, &s.LabelFont, s.LabelColor, &end);
         if (!r) {
-            m_doc.m_diagramSettings.displayUnit = unit;
+            m_doc.m_diagramSettings.valueUnit = m_doc.m_diagramSettings.shownUnit = unit;
             m_doc.m_diagramSettings.endOfDiagram = end;
             char date[kInDateSize] = {}, description[kInTextSize] = {}, designer[kInTextSize] = {},
                  revision[kInTextSize] = {};
@@ -303,9 +310,21 @@ bool DesignFiles::ImportTdml(const std::string& path) {
         }
         ListDestroy(moves, FreeHeapTextItem);
     }
+    if (r == 0) {
+        // What came back other than it was: what TDML has no place for, the import gives as a new
+        // diagram has it.
+        std::string note =
+            "NOTE: TDML has no grid lines, dashed edges, drawings, separator styles or texts, nor line styles, "
+            "fonts and colours of relationships and events: this diagram has none of the first and the "
+            "settings' looks of each kind";
+        std::error_code ec;
+        if (const std::string exportLog = LogPathFor(path); std::filesystem::exists(exportLog, ec))
+            note += "; the export's log '" + exportLog + "' names what the exported diagram had";
+        AddLine(&messages, note);
+    }
     m_doc.Layout().RecalcLayout(1);
     m_doc.Modified().Mark();
     m_doc.Views().RedrawAll();
-    WriteLog(m_doc, messages, path, "End of TDML Import");
+    WriteLog(m_doc, messages, ImportLogPathFor(path), "End of TDML Import");
     return r == 0;
 }

@@ -51,11 +51,11 @@ CTimingDoc::CTimingDoc()
     d.markedWaveform[0] = '\0';
     d.snapEdges = 2;  // both edges
     d.endOfDiagram = s.EndDiagram;
-    d.displayUnit = s.DocumentUnit;
+    d.valueUnit = d.shownUnit = s.DocumentUnit;
     d.zoom = 1.0;
     m_numberFormat = NumberFormat{s.NumberOfDecimals};
 
-    m_defaults = std::make_unique<DialogDefaults>(TimeUnitFemtoseconds(d.displayUnit));
+    m_defaults = std::make_unique<DialogDefaults>(TimeUnitFemtoseconds(d.valueUnit));
     d.firstInt = 1;
     const std::int32_t columnWidths[4] = {80, 250, 90, 400};
     for (int i = 0; i < 4; ++i) d.paramColumnWidths[i] = columnWidths[i];

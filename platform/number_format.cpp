@@ -121,6 +121,26 @@ std::string FormatExactIn(double held, double unit) {
     return FormatExact(held / unit, [held, unit](double back) { return back * unit == held; });
 }
 
+std::string FormatShown(double value, NumberFormat format) {
+    const int least = std::clamp(format.decimals, 0, 30);
+    const int most = std::max(least, kMostShownDecimals);
+    std::string text = FormatFixed(value, least);
+    if (!std::isfinite(value)) return text;
+    for (int decimals = least; decimals <= most; ++decimals) {
+        text = FormatFixed(value, decimals);
+        double back = 0.0;
+        // The fewest decimals that read back: none of them ends in a zero past the least.
+        if (ParseDouble(text, &back) && back == value) return text;
+    }
+    const auto point = text.find('.');
+    if (point == std::string::npos) return text;
+    std::size_t end = text.size();
+    while (end > point + 1 + static_cast<std::size_t>(least) && text[end - 1] == '0') --end;
+    if (end == point + 1) end = point;
+    text.resize(end);
+    return text == "-0" ? "0" : text;
+}
+
 std::string FormatInt(long long value) { return std::to_string(value); }
 
 std::string StringPrintfV(const char* format, va_list args) {

@@ -27,6 +27,14 @@ struct NumberFormat {
     bool operator==(const NumberFormat&) const = default;
 };
 
+// The most decimals a shown value takes to read back as itself.
+constexpr int kMostShownDecimals = 6;
+// A value as the user sees it (spreadsheets, labels, fields, tips, printed tables): at least the
+// format's decimals, and as many more as it takes to read back as the value, up to
+// kMostShownDecimals; zeros past the format's decimals are dropped. So no value shows as another
+// number: 2.5 with no decimals is "2.5", 0.01 is "0.01", 3 is "3" (or "3.00" with two).
+std::string FormatShown(double value, NumberFormat format);
+
 // printf-style formatting in the C locale. Numbers printed through %f here round as the C
 // library does; use FormatFixed where ties matter.
 std::string StringPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

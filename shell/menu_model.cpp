@@ -22,6 +22,8 @@ MenuItem FileMenu(MenuKind kind) {
                                    Item(cmd::kFilePrintSetup, "P&rint Setup..."), Sep(),
                                    Item(cmd::kMruFirst, "Recent files list")});
     } else {
+        // The parameters are the diagram's: their tab saves it with the key the diagram's has.
+        if (kind == MenuKind::Parameters) items.push_back(Item(cmd::kFileSave, "&Save\tCtrl+S"));
         items.push_back(Sep());
         items.push_back(Item(cmd::kFilePrintSetup, "P&rint Setup..."));
     }

@@ -139,6 +139,16 @@ public:
         Tell(text, most, what);
         return text.substr(0, CharacterCut(text, most));
     }
+    // A bus name cut to fit keeps its range ("[7:0]") at its end: the cut falls before it.
+    std::string FitBusName(const std::string& text, std::size_t most, const char* what) {
+        const std::size_t open = text.rfind('[');
+        if (text.size() <= most || open == std::string::npos || open == 0 || text.back() != ']' ||
+            text.size() - open >= most)
+            return Fit(text, most, what);
+        Tell(text, most, what);
+        const std::string base = text.substr(0, open);
+        return base.substr(0, CharacterCut(base, most - (text.size() - open))) + text.substr(open);
+    }
 
 private:
     static void Tell(const std::string& text, std::size_t most, const char* what) {
@@ -269,6 +279,9 @@ private:
         return it == signalIds.end() ? nullptr : SignalName(it->second);
     }
     void UniqueRowNames();
+    // A row the file names by its name, as the diagram names it: a name cut to fit, or made
+    // unique, as its row's was.
+    std::string RowName(const std::string& text, const char* what);
     bool ConvertSignal(std::size_t index);
     void ConvertRelationship(const tdml::ParseRelationship& r);
     void ConvertAnnotation(const tdml::ParseAnnotation& a);
@@ -289,6 +302,7 @@ private:
     std::unordered_map<std::string, std::size_t> signalIds, ccs, fonts;
     std::unordered_map<std::string, EdgeRef> edges;
     std::unordered_map<std::string, std::string> connections;
+    std::unordered_map<std::string, std::string> rowNames;  // the file's name (Key) -> the first row's
     bool ownFile = false;  // written by this program
     bool uncertaintyWarning = false;
     double endRelationTime = 0.0;
@@ -318,7 +332,9 @@ void Converter::UniqueRowNames() {
         if (IsWaveformKind(KindOf(item))) taken.Add(static_cast<const Waveform*>(item)->name);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!names[i].ok || d.signals[i].spacer) continue;
-        std::string name = fitted.Fit(names[i].name, kNameSize - 1, "Signal name");
+        const std::string& given = names[i].name;
+        std::string name = d.signals[i].hasWidth ? fitted.FitBusName(given, kNameSize - 1, "Signal name")
+                                                 : fitted.Fit(given, kNameSize - 1, "Signal name");
         if (taken.Has(name)) {
             char fresh[kNameSize];
             auto inUse = [&](const char* candidate) { return taken.Has(candidate); };
@@ -329,8 +345,14 @@ void Converter::UniqueRowNames() {
             name = fresh;
         }
         taken.Add(name);
+        rowNames.emplace(Key(given), name);
         names[i].name = name;
     }
+}
+
+std::string Converter::RowName(const std::string& text, const char* what) {
+    const auto at = rowNames.find(Key(text));
+    return at != rowNames.end() ? at->second : fitted.Fit(text, kNameSize - 1, what);
 }
 
 bool Converter::ConvertSignal(std::size_t index) {
@@ -676,7 +698,7 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             ev->labelType = labelType;
             ev->hidden = !r.show;
             ev->fixedLane = r.fixedLane;
-            fitted.Name(ev->hostRow, r.hostRow, "Sample event row");
+            CopyName(ev->hostRow, RowName(r.hostRow, "Sample event row").c_str());
             ev->comment = fitted.Heap(comment, "Sample event comment");
             Append(st.sampleEvents, ev);
         } catch (...) {
@@ -747,7 +769,7 @@ void Converter::ConvertAnnotation(const tdml::ParseAnnotation& a) {
         if (a.hasYpos) an->y = a.ypos;
         an->snapTarget = a.snapTarget;
         if (a.ePtr.empty() && a.hasTie) {
-            fitted.Name(an->rowName, a.tieRow, "Annotation row");
+            CopyName(an->rowName, RowName(a.tieRow, "Annotation row").c_str());
             an->edgeIndex = a.tieEdge;
         }
         an->text = CopyHeapText(fitted.Text(a.text, "Annotation text").c_str());
@@ -810,8 +832,8 @@ void Converter::ConvertRuler(const tdml::ParseRuler& r) {
         ru->startTime = r.timeStart;
         ru->endTime = r.timeEnd;
         ru->steps = r.steps;
-        fitted.Name(ru->startWaveform, r.startSignal, "Ruler row");
-        fitted.Name(ru->endWaveform, r.endSignal, "Ruler row");
+        CopyName(ru->startWaveform, RowName(r.startSignal, "Ruler row").c_str());
+        CopyName(ru->endWaveform, RowName(r.endSignal, "Ruler row").c_str());
         ru->hidden = r.hidden;
         ru->showLabel = r.showLabel;
         ru->showVerticalLines = r.showVertical;

@@ -6,6 +6,7 @@
 #include "document/model/arrow_heads.h"
 #include "document/model/edge_uncertainty.h"
 #include "document/model/lookups.h"
+#include "document/model/parameter_marks.h"
 #include "document/model/text_limits.h"
 #include "platform/number_format.h"
 #include "tdml/inout_state.h"
@@ -427,11 +428,20 @@ std::int32_t WriteCcList(const ListHeader* list, const char* title) {
         }
         s += "      </parm>\n";
         if (p->valueValid) {
+            // An expression the diagram refused is not what its value comes from: the value in
+            // force goes out as its own expression.
+            std::string expression = p->expression ? p->expression : "";
+            if (ParameterExpressionRefused(*p)) {
+                expression = FormatExact(p->minimum);
+                if (p->isCouple) expression += "," + FormatExact(p->maximum);
+                Log("WARNING: Parameter '" + std::string(p->name ? p->name : "") + "' holds the refused expression '" +
+                    (p->expression ? p->expression : "") + "': exported with the value in force, " + expression);
+            }
             for (int k = 0; k < 2; ++k) {
                 double v = (k == 1 && p->isCouple) ? p->maximum : p->minimum;
                 s += std::string("      <tdml.value value.type=\"") + (k ? "MAX" : "MIN") +
                      "\">\n        <tdml.expression expression.handling=\"Velmora\">\n";
-                s += "          <expression id=\"" + NextElementId() + "\">" + Esc(p->expression) + "</expression>\n";
+                s += "          <expression id=\"" + NextElementId() + "\">" + Esc(expression.c_str()) + "</expression>\n";
                 s += "          <evaluated.to>" + UnitValueAsFileTime(v) +
                      "</evaluated.to>\n        </tdml.expression>\n      </tdml.value>\n";
             }

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int violated = 0;
-    const double unit = doc.DisplayUnitFactor();
+    const double unit = doc.ValueUnitFactor();
     // Each state as level:start-end in display units, so that a walk-through can check its clicks.
     for (void* item : SItems<void>(doc.m_waveforms)) {
         if (KindOf(item) != kKindSignal && KindOf(item) != kKindBus) continue;

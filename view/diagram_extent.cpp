@@ -21,7 +21,7 @@ void DiagramExtent::GetDiagramExtent(double& cx, double& cy) const {
     else
         doc.DiagramExtent(depth, end, m_transform.HiddenShown(), m_transform.Settings().Height, &m_caches.Labels());
     end = std::max(end, doc.EndTime());
-    const double x = end + 20 * m_transform.UnitFactor();
+    const double x = end + 20 * m_transform.ValueUnitFactor();
     if (m_transform.Settings().ShowPrintHeadersFooters) {
         int tallest = 0;
         for (int i = 0; i < 3; ++i) {

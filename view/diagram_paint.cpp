@@ -253,7 +253,7 @@ void CTimingView::DrawNameZone(DrawSurface& dc, const LRect& R, int N) {
         dc.Text({R.left + 400, R.top - 700}, "Time Unit:");
         f.weight = kFontWeightBold;
         dc.SetFont(f);
-        dc.Text({R.left + 2150, R.top - 700}, TimeUnitLabel(m_transform.Unit()));
+        dc.Text({R.left + 2150, R.top - 700}, TimeUnitLabel(m_transform.ShownUnit()));
     }
     dc.FillRect({N, R.top, R.right, R.bottom}, Rgb(255, 255, 255));
     if (!printing) m_renderer.DrawBevelLine(dc, R.top, R.bottom, N, 2, false, false);
@@ -266,8 +266,10 @@ void CTimingView::TakeTimeSteps(const LRect& R) {
     const DPoint2 reach = {m_transform.Doc().NameColumnWidth() + 400.0 + px - m_transform.OriginX(),
                            static_cast<double>(R.bottom)};
     m_selection.m_hitTimeTolerance = MatrixTransformPoint(&m_transform.Inverse(), reach).x;
-    m_renderer.m_scaleStepTime = m_selection.m_hitTimeTolerance / m_transform.UnitFactor();
-    const double steps = std::round((m_renderer.m_scaleStepTime + 2.5) * 0.2);
+    // The rows' tolerance counts value units, as the zoom does; the time scale steps through the
+    // units it is labelled in.
+    m_renderer.m_scaleStepTime = m_selection.m_hitTimeTolerance / m_transform.ValueUnitFactor();
+    const double steps = std::round((m_selection.m_hitTimeTolerance / m_transform.ShownUnitFactor() + 2.5) * 0.2);
     const double s = 5.0 * std::min(steps, 4.0e8);  // saturate instead of overflowing an int
     m_renderer.m_timeScaleStep = s < 1.0 ? 1 : static_cast<int>(s);
 }

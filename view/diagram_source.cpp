@@ -199,9 +199,9 @@ int DiagramSource::EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e, 
     const double u = EdgeUncertainty(w, e, kind == 2 ? 0 : 2) + EdgeUncertainty(w, e, kind == 2 ? 1 : 3);
     out.clear();
     switch (type) {
-        case kLabelTime: out = FormatInt(std::llround(walk.time / f)); break;
+        case kLabelTime: out = FormatShown(walk.time / f, NumberFormat{0}); break;
         case kLabelSequential: out = FormatInt(walk.sequence); break;
-        case kLabelUncertainty: out = FormatInt(std::llround(u / f)); break;
+        case kLabelUncertainty: out = FormatShown(u / f, NumberFormat{0}); break;
         case kLabelValue:
         case kLabelText:
             // Only the text the record was given: a later state does not repeat it.
@@ -239,7 +239,7 @@ std::string DiagramSource::FlagLabelText(const FlagEvent* f) const {
 std::string DiagramSource::RulerLabelText(const CustomRuler*, int labelType, const std::string& templ, int number,
                                           double time) const {
     if (labelType == kLabelBlank) return "";
-    if (labelType == kLabelTime) return FormatInt(std::llround(time / TimeUnitFemtoseconds(Unit())));
+    if (labelType == kLabelTime) return FormatShown(time / TimeUnitFemtoseconds(Unit()), NumberFormat{0});
     if (templ.find('%') != std::string::npos) return StringPrintf(templ.c_str(), number);
     return templ.empty() ? FormatInt(number) : templ;
 }
@@ -285,7 +285,7 @@ LanesOfRows DiagramSource::ArrowLayoutOfRows(int showHidden, const std::vector<s
         spans[lane].push_back({a, b});
     };
     auto slotOfHost = [&](const char* host) { return slotOf[std::min(names.RowOf(host), rowCount - 1)]; };
-    const double margin = 4 * TimeUnitFemtoseconds(Unit());
+    const double margin = 4 * TimeUnitFemtoseconds(ValueUnit());
     for (Relationship* r : SItems<Relationship>(Relationships())) {
         if (r->hidden && !showHidden) continue;
         const int slot = slotOfHost(r->hostRow);

@@ -93,7 +93,8 @@ public:
 
     virtual double EndTime() const = 0;               // end of diagram, fs
     virtual int NameColumnWidth() const = 0;          // 0.01 mm
-    virtual int Unit() const = 0;                     // TimeUnit
+    virtual int Unit() const = 0;                     // TimeUnit the times are shown in
+    virtual int ValueUnit() const { return Unit(); }  // TimeUnit the values are read in and the zoom counts
     virtual double Zoom() const { return 1.0; }
     // The zoom that fits the whole diagram into a width in mm (the document's Full View zoom).
     virtual double FullViewZoom(int widthMm) const { return Zoom(); }

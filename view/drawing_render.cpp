@@ -108,7 +108,7 @@ void DrawDrawingLabel(DiagramRenderer& v, DrawSurface& dc, const Drawing* D, DPo
             MatrixTransformPoint(&v.Transform().Inverse(),
                                  {lx - v.Transform().Output().pictureOffsetX,
                                   static_cast<double>(y) + (rel ? v.Transform().GetVisibleLogicalRect(&dc).top : 0)});
-        const double f = v.Transform().UnitFactor();
+        const double f = v.Transform().ValueUnitFactor();
         painted.t = std::round(back.x / f) * f;
         painted.depth = std::round(back.y);
     } else {

@@ -14,7 +14,7 @@ namespace view {
 namespace {
 
 double EndInUnits(const DiagramContent& doc) {
-    return doc.m_diagramSettings.endOfDiagram / TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit);
+    return doc.m_diagramSettings.endOfDiagram / doc.ShownUnitFactor();
 }
 
 // A value set for as long as the scope lives, then given back.
@@ -40,7 +40,8 @@ public:
                  content.m_clipboardOptions.whatCustomRuler != 0, content.m_clipboardOptions.whatSeparator != 0),
           m_output(PictureOutput()),
           geometry(ComputePictureGeometry(content.m_clipboardOptions, content.m_diagramSettings.nameColumnWidth,
-                                          EndInUnits(content), ppi)),
+                                          EndInUnits(content), ppi,
+                                          content.ShownUnitFactor() / content.ValueUnitFactor())),
           // A picture narrower than the name column would show the names alone: it leaves them
           // out and shows the range instead.
           m_names(content.m_clipboardOptions.whatName, geometry.names ? content.m_clipboardOptions.whatName : 0) {}

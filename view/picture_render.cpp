@@ -11,8 +11,8 @@
 
 namespace view {
 namespace {
-constexpr double kMmPerUnit = 0.8;  // one display unit at zoom 1
-constexpr double kRoomUnits = 10;   // room after the range's end, in display units
+constexpr double kMmPerUnit = 0.8;  // one value unit at zoom 1
+constexpr double kRoomUnits = 10;   // room after the range's end, in value units
 constexpr double kRangeGapMm = 2;   // from the axis's start to the range's start
 constexpr double kBaseLineRoom = 50;  // below a row's base line for its pen, 0.01 mm
 // A side beyond a kilometre is no picture; keeping below it keeps the sizes in logical units in
@@ -21,7 +21,7 @@ constexpr std::int32_t kMaxPictureSideMm = 1000000;
 }  // namespace
 
 PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int nameColumnWidth, double endUnits,
-                                       ScreenPpi ppi) {
+                                       ScreenPpi ppi, double valuePerShown) {
     PictureGeometry g;
     g.sizeMm[0] = std::clamp(options.sizeX, kMinPictureSideMm, kMaxPictureSideMm);
     g.sizeMm[1] = std::clamp(options.sizeY, kMinPictureSideMm, kMaxPictureSideMm);
@@ -43,14 +43,14 @@ PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int name
     const double end = RoundHalfAway(std::max(endUnits, 0.0));
     g.timeFrom = options.timeFrom;
     g.timeTo = options.timeTo > 0 ? options.timeTo : end;
-    if (g.timeTo - g.timeFrom + kRoomUnits <= 0) {
+    if ((g.timeTo - g.timeFrom) * valuePerShown + kRoomUnits <= 0) {
         g.timeFrom = 0;
         g.timeTo = end;
     }
     // The range starts 2 mm into the axis (clear of the name column or the picture's edge): the
     // rest holds it and its room, so its end stays inside however narrow the picture.
-    g.rangeZoom = (g.axisWidthMm - kRangeGapMm) / ((g.timeTo - g.timeFrom + kRoomUnits) * kMmPerUnit);
-    g.fullFitZoom = g.axisWidthMm / ((std::max(endUnits, 0.0) + kRoomUnits) * kMmPerUnit);
+    g.rangeZoom = (g.axisWidthMm - kRangeGapMm) / (((g.timeTo - g.timeFrom) * valuePerShown + kRoomUnits) * kMmPerUnit);
+    g.fullFitZoom = g.axisWidthMm / ((std::max(endUnits, 0.0) * valuePerShown + kRoomUnits) * kMmPerUnit);
     return g;
 }
 
@@ -84,7 +84,7 @@ public:
         // The range's start stands right of the name column.
         view.Transform().SetZoom(g.rangeZoom);
         const DPoint2 start =
-            MatrixTransformPoint(&view.Transform().Matrix(), {g.timeFrom * view.Transform().UnitFactor(), 0});
+            MatrixTransformPoint(&view.Transform().Matrix(), {g.timeFrom * view.Transform().ShownUnitFactor(), 0});
         const int offset = 200 + view.Transform().Doc().NameColumnWidth() - RoundHalf(start.x + view.Transform().OriginX());
         // Texts shrink with the picture: the sample label at the zoom that fits the picture's width
         // against the same label at the zoom that fits the whole diagram into the time axis.

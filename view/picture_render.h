@@ -20,16 +20,18 @@ struct PictureGeometry {
     std::int32_t pixels[2] = {0, 0};     // at the screen's pixels per inch
     std::int32_t axisWidthMm = 0;        // width left for the time axis, at least 10 mm
     bool names = true;                   // the names are asked for and leave the axis its 10 mm
-    double timeFrom = 0.0;               // display units
-    double timeTo = 0.0;                 // display units; 0 in the options means the diagram's end
-    double rangeZoom = 1.0;              // draws from..to (+10 units of room) across the axis width
+    double timeFrom = 0.0;               // shown units
+    double timeTo = 0.0;                 // shown units; 0 in the options means the diagram's end
+    double rangeZoom = 1.0;              // draws from..to (+10 value units of room) across the axis width
     double fullFitZoom = 1.0;            // the same for the whole diagram
 };
 
-// The geometry of the picture the options ask for; endUnits is the diagram's end in display units.
-// A range that gives no width (to + 10 <= from) shows the whole diagram instead.
+// The geometry of the picture the options ask for; endUnits is the diagram's end in the shown
+// units the options' range is given in, valuePerShown the value units (which the zoom counts)
+// one of them makes. A range that gives no width (to + 10 <= from) shows the whole diagram
+// instead.
 PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int nameColumnWidth, double endUnits,
-                                       ScreenPpi ppi);
+                                       ScreenPpi ppi, double valuePerShown = 1.0);
 
 // The output of a picture: the diagram's picture options (its clipboard options) choose what
 // it shows, for a file as for the clipboard.

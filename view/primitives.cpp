@@ -215,7 +215,7 @@ void DiagramRenderer::DrawUndefinedStatePolygon(DrawSurface& dc, double Y, doubl
 
 void DiagramRenderer::DrawStateStartPolygon(DrawSurface& dc, const Waveform* w, double Y, double t, int nextState,
                                         Colour colour, int state) const {
-    const double f = m_transform.UnitFactor(), S = m_transform.GetSlopeTime(&dc, w);
+    const double f = m_transform.ValueUnitFactor(), S = m_transform.GetSlopeTime(&dc, w);
     std::vector<LPoint> p = {m_transform.L({t - 3 * f, Y}), m_transform.L({t - 3 * f, Y - 400})};
     if (nextState == kStateHigh)
         p.insert(p.end(), {m_transform.L({t - S / 2, Y - 400}), m_transform.L({t + S / 2, Y - 400}),

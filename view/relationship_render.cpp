@@ -156,7 +156,7 @@ void DiagramRenderer::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     const bool window = m_scope.Painting() && !m_transform.Output().IsPicture() && m_scope.PaintCulling();
     const double margin = window ? m_transform.XDistanceToTime(5000) : 0.0;
     RelationshipPass p{dc, draw, rel, m_caches.Lanes(), m_caches.Depths(), m_transform.HiddenShown(),
-                       m_transform.UnitFactor(), m_transform.InPicture(), m_transform.GetVisibleLogicalRect(&dc),
+                       m_transform.ValueUnitFactor(), m_transform.InPicture(), m_transform.GetVisibleLogicalRect(&dc),
                        m_transform.LogicalMapOf(&dc, rel), window, margin,
                        m_scope.Painting() && m_transform.Output().IsWindow() && m_scope.PaintCulling(),
                        m_scope.VisibleT0() - margin, m_scope.VisibleT1() + margin};

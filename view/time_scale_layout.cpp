@@ -13,10 +13,13 @@ namespace {
 constexpr int kTickGuard = 100000;  // ticks of one scale at most, whatever the zoom
 
 // Every number of a scale gets the decimals its spacing needs (0.25 apart: "0.75 1.00 1.25"), so
-// that one scale never mixes formats.
+// that one scale never mixes formats; a spacing far below one unit (ns shown in s: 0.000000005)
+// gets all of them.
+constexpr int kFinestPower = -15;  // fs shown in s
 int DecimalsOf(double spacing) {
     int decimals = 0;
-    for (double s = spacing; decimals < 9 && std::fabs(s - std::round(s)) > 1e-6 * std::max(1.0, s); s *= 10)
+    for (double s = spacing; decimals < -kFinestPower && (std::round(s) == 0.0 || std::fabs(s - std::round(s)) > 1e-6 * s);
+         s *= 10)
         ++decimals;
     return decimals;
 }
@@ -72,7 +75,7 @@ TimeScaleLayout LayOutTimeScale(const TimeScaleInput& in, const TextMeasure& mea
         // Zoomed in: the smallest 1, 2 or 5 times a power of ten whose ticks lie at least 2 mm
         // apart, so that minor ticks stay about 2 mm apart and numbers stay on the screen.
         double fine = step;
-        for (int e = -9; e <= 9 && fine == step; ++e)
+        for (int e = kFinestPower; e <= 9 && fine == step; ++e)
             for (double m : {1.0, 2.0, 5.0}) {
                 const double candidate = m * std::pow(10.0, e);
                 if (candidate * perUnit >= 200.0) {

@@ -20,7 +20,8 @@ public:
     ListHeader* TimeBreaks() const override { return m_doc.m_timeBreaks; }
     double EndTime() const override { return m_doc.m_diagramSettings.endOfDiagram; }
     int NameColumnWidth() const override { return m_doc.m_diagramSettings.nameColumnWidth; }
-    int Unit() const override { return m_doc.m_diagramSettings.displayUnit; }
+    int Unit() const override { return m_doc.m_diagramSettings.shownUnit; }
+    int ValueUnit() const override { return m_doc.m_diagramSettings.valueUnit; }
     double Zoom() const override { return m_doc.m_diagramSettings.zoom; }
     double FullViewZoom(int widthMm) const override { return m_doc.Zoom().GetFullViewZoom(widthMm); }
     const DiagramLook& Look() const override;

@@ -15,7 +15,8 @@ ViewTransform::ViewTransform(DiagramSource& doc, ViewEnvironment env, Transforme
     : m_doc(doc), m_env(env), m_diagram(diagram) {
     if (!m_env.settings) m_env.settings = &m_defaultSettings;
     m_zoom = doc.Zoom();
-    m_unit = doc.Unit();
+    m_valueUnit = doc.ValueUnit();
+    SetShownUnit(doc.Unit());
     BuildMatrices();
 }
 
@@ -38,26 +39,37 @@ void CTimingView::OnInitialUpdate() {
 }
 
 void ViewTransform::TakeDocumentScale() {
-    m_unit = m_doc.Unit();
+    m_valueUnit = m_doc.ValueUnit();
+    SetShownUnit(m_doc.Unit());
     SetZoom(m_doc.Zoom());
 }
 
-double ViewTransform::UnitFactor() const { return TimeUnitFemtoseconds(m_unit); }
+namespace {
+int KnownUnit(int unit) { return (unit >= kUnitPs && unit <= kUnitS) ? unit : kUnitNs; }  // a bad unit from a file reads as ns
+}  // namespace
 
-void ViewTransform::SetUnit(int unit) { SetScale(unit, m_zoom); }
+double ViewTransform::ValueUnitFactor() const { return TimeUnitFemtoseconds(m_valueUnit); }
+double ViewTransform::ShownUnitFactor() const { return TimeUnitFemtoseconds(m_shownUnit); }
+
+void ViewTransform::SetUnit(int unit) {
+    SetShownUnit(unit);
+    SetScale(unit, m_zoom);
+}
+
+void ViewTransform::SetShownUnit(int unit) { m_shownUnit = KnownUnit(unit); }
 
 void ViewTransform::SetScale(int unit, double zoom) {
     // Zoom 0, negative or not a number (a damaged file) would make the inverse infinite.
     if (!std::isfinite(zoom) || zoom <= 0.0) zoom = 1.0;
     const double before = TimeScale();
-    m_unit = (unit >= kUnitPs && unit <= kUnitS) ? unit : kUnitNs;  // a bad unit from a file reads as ns
+    m_valueUnit = KnownUnit(unit);
     m_zoom = std::clamp(zoom, 1e-9, 1e6);
     if (m_diagram) m_diagram->ScaleChanged();
     BuildMatrices();
     KeepScrolledTime(before);
 }
 
-double ViewTransform::TimeScale() const { return m_zoom * 80.0 / UnitFactor(); }
+double ViewTransform::TimeScale() const { return m_zoom * 80.0 / ValueUnitFactor(); }
 
 void ViewTransform::KeepScrolledTime(double scaleBefore) {
     // The horizontal position stands for the time at the left of the diagram area (as ScrollToPosition
@@ -85,10 +97,10 @@ void ViewTransform::PlaceOrigin() {
     if (m_diagram) m_diagram->ScaleChanged();
 }
 
-void ViewTransform::SetZoom(double zoom) { SetScale(m_unit, zoom); }
+void ViewTransform::SetZoom(double zoom) { SetScale(m_valueUnit, zoom); }
 
 void ViewTransform::BuildMatrices() {
-    if (m_unit < kUnitPs || m_unit > kUnitS) m_unit = kUnitNs;
+    m_valueUnit = KnownUnit(m_valueUnit);
     const int W = m_doc.NameColumnWidth();
     const double s = TimeScale();
     MatrixSetIdentity(&m_matrix);
@@ -220,7 +232,7 @@ bool ViewTransform::ScrollToPosition(double t, double y, bool force, int& xPx, i
     double x = x0, yy = y0;
     if (t == -1) x = cx;
     else if (t != -2)
-        x = std::round(MatrixTransformPoint(&m_matrix, {t * UnitFactor(), 0}).x + OriginX()) - 200 - m_doc.NameColumnWidth();
+        x = std::round(MatrixTransformPoint(&m_matrix, {t * ValueUnitFactor(), 0}).x + OriginX()) - 200 - m_doc.NameColumnWidth();
     if (y == -1) yy = cy;
     else if (y != -2) yy = -RoundHalf(MatrixTransformPoint(&m_matrix, {0, y}).y);
     if (!force && x == x0 && yy == y0) return false;
@@ -230,7 +242,7 @@ bool ViewTransform::ScrollToPosition(double t, double y, bool force, int& xPx, i
 }
 
 int ViewTransform::ScrollToTime(double t, bool force, int& xPx, int& yPx) const {
-    return EnsureVisible(std::round(t / UnitFactor()), -2, force, xPx, yPx);
+    return EnsureVisible(std::round(t / ValueUnitFactor()), -2, force, xPx, yPx);
 }
 
 DiagPoint DiagramRenderer::MeasureObjectLabel(DrawSurface& dc, const void* object) const {
@@ -291,7 +303,7 @@ int ViewTransform::EnsureVisible(double t, double y, bool force, int& xPx, int& 
     if (force) return ScrollToPosition(t, y, true, xPx, yPx) ? 1 : 1;
     double t0, t1, y0, y1;
     GetVisibleDiagramRange(t0, t1, y0, y1);
-    const double f = UnitFactor();
+    const double f = ValueUnitFactor();
     t0 = std::round(t0 / f);
     t1 = std::round(t1 / f);
     if (t >= 0 && t >= t0 && t < t1) return 0;

@@ -32,7 +32,7 @@ bool ViewPaintedGeometry::PaintedArrow(const Relationship* r, ArrowGeometry* g) 
     // A hidden arrow the view does not show keeps where it was last painted.
     if (!r->hidden || m_caches.Transform().HiddenShown())
         if (const LaneEntry* e = m_caches.CurrentEntryOf(r)) {
-            *g = ArrowAlongLane(e->t1, e->t2, m_caches.LaneDepth(*e), m_caches.Transform().UnitFactor());
+            *g = ArrowAlongLane(e->t1, e->t2, m_caches.LaneDepth(*e), m_caches.Transform().ValueUnitFactor());
             return true;
         }
     const PaintedPlace* p = m_caches.Places().Find(r);

@@ -72,17 +72,24 @@ public:
     double ScreenDpi() const { return m_screenDpi; }
 
     // ---- transform and geometry ----
-    // A new zoom or unit keeps the time the horizontal scroll position stands for (GetHScrollPos
-    // gives the moved position for the host to scroll to).
+    // Two units, as the diagram has them (DiagramSettings). The zoom counts value units, so the
+    // scale, every place drawn and the scroll positions (in value units) follow them; times are
+    // shown and picked in the shown unit (ruler, labels, read-outs, the mouse's whole units),
+    // which changes no place. A new zoom or value unit keeps the time the horizontal scroll
+    // position stands for (GetHScrollPos gives the moved position for the host to scroll to).
     void SetZoom(double zoom);
+    // Both units at once (a diagram that shows its times in the unit of its values).
     void SetUnit(int unit);
-    // Both at once: the scrolled position is moved once, from the old scale to the new. (One
-    // after the other would round it to whole pixels at a scale between, which far along a long
-    // row is hundreds of pixels off.)
-    void SetScale(int unit, double zoom);
+    void SetShownUnit(int unit);
+    // The zoom and its unit at once: the scrolled position is moved once, from the old scale to
+    // the new. (One after the other would round it to whole pixels at a scale between, which far
+    // along a long row is hundreds of pixels off.)
+    void SetScale(int valueUnit, double zoom);
     double Zoom() const { return m_zoom; }
-    int Unit() const { return m_unit; }
-    double UnitFactor() const;
+    int ValueUnit() const { return m_valueUnit; }
+    double ValueUnitFactor() const;
+    int ShownUnit() const { return m_shownUnit; }
+    double ShownUnitFactor() const;
     const AffineMatrix& Matrix() const { return m_matrix; }
     const AffineMatrix& Inverse() const { return m_inverse; }
     DPoint2 TransformPoint(const AffineMatrix& m, DPoint2 in) const;
@@ -121,7 +128,8 @@ public:
     int PixelsToLogical(int pixels) const;
     int GetFirstRowDepth(const DrawSurface* dc) const;
     bool HiddenShown() const;  // AreHiddenObjectsShown
-    // Scrolling: the new position in pixels, or false when nothing moves.
+    // Scrolling: the new position in pixels, or false when nothing moves. t in value units
+    // (ScrollToTime: femtoseconds), -1 the end and -2 where it stands.
     bool ScrollToPosition(double t, double y, bool force, int& xPx, int& yPx) const;
     int ScrollToTime(double t, bool force, int& xPx, int& yPx) const;
     int EnsureVisible(double t, double y, bool force, int& xPx, int& yPx) const;
@@ -132,8 +140,8 @@ public:
     // The matrices again from the zoom, unit, name column and page offset: a paint builds them
     // first, as the name column's width or the print offset may have changed since the last.
     void BuildMatrices();
-    // The document's unit and zoom, as a view shows it first: the unit is taken as it is and the
-    // zoom set, which keeps the scrolled time and builds the matrices.
+    // The document's units and zoom, as a view shows it first: the units are taken as they are
+    // and the zoom set, which keeps the scrolled time and builds the matrices.
     void TakeDocumentScale();
 
 private:
@@ -146,7 +154,8 @@ private:
     TransformedDiagram* m_diagram;
     SettingsRecord m_defaultSettings;
     double m_zoom = 1.0;
-    int m_unit = kUnitNs;
+    int m_valueUnit = kUnitNs;
+    int m_shownUnit = kUnitNs;
     AffineMatrix m_matrix;
     AffineMatrix m_inverse;
     int m_clientW = 800;

@@ -40,7 +40,7 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* mea
     bool inArea = false;
     if (change.whole) {
         m_view.Caches().Apply(change, {});
-        m_view.Transform().SetScale(m_content.m_diagramSettings.displayUnit, m_content.m_diagramSettings.zoom);
+        m_view.Transform().TakeDocumentScale();
         m_layout.RegenerateClocksAndLayout();
     } else {
         m_layout.RegenerateClocksAndLayout();

@@ -38,9 +38,9 @@ DiagramRenderer::EdgeOrState DiagramRenderer::FindEdgeOrStateAtTime(const Wavefo
         r.beforeStart = true;
         return r;
     }
-    const double s = m_transform.Zoom() * 80.0 / m_transform.UnitFactor();  // logical units per femtosecond
+    const double s = m_transform.Zoom() * 80.0 / m_transform.ValueUnitFactor();  // logical units per femtosecond
     const double reach = 100.0 / s;
-    const double half = m_transform.UnitFactor() / 2;
+    const double half = m_transform.ValueUnitFactor() / 2;
     const Edge* prev = nullptr;
     const Edge* last = nullptr;
     for (const Edge* e : SItems<Edge>(w->edges)) {
@@ -148,7 +148,7 @@ void DiagramRenderer::DrawTimeScale(DrawSurface& dc, const LRect& band, double f
                                           {static_cast<double>(R.right) - m_transform.Output().pictureOffsetX, 0})
                          .x;
     if (m_transform.Output().clipboard && m_doc.Clipboard().timeTo > 0)
-        visLast = m_doc.Clipboard().timeTo * m_transform.UnitFactor();
+        visLast = m_doc.Clipboard().timeTo * m_transform.ShownUnitFactor();
     first = std::max(first, visFirst);
     last = std::min(last, visLast);
     dc.SetPen({m_transform.Settings().RulerColor, 1});
@@ -159,7 +159,7 @@ void DiagramRenderer::DrawTimeScale(DrawSurface& dc, const LRect& band, double f
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     dc.SetTextColour(m_transform.Settings().RulerColor);
 
-    const double f = m_transform.UnitFactor();
+    const double f = m_transform.ShownUnitFactor();  // the scale is labelled in the shown unit
     TimeScaleInput in;
     in.step = m_timeScaleStep;
     in.unitFactor = f;
@@ -182,7 +182,7 @@ void DiagramRenderer::DrawTimeScale(DrawSurface& dc, const LRect& band, double f
 void DiagramRenderer::DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* rec, int prevState, const Edge* next,
                                     double Y, double& t, Colour c, const Pen& pen) const {
     const double S = m_transform.GetSlopeTime(&dc, w);
-    const double f = m_transform.UnitFactor();
+    const double f = m_transform.ValueUnitFactor();
     const Colour light = PickColor(LightenColor(c, 100), false);
     const double y0 = StateLevelY(RoundHalf(Y), prevState);
     const int peaks = std::max(1, rec->peakCount);  // 0 peaks from a file: one peak, not a division by zero
@@ -286,7 +286,7 @@ public:
           c(view.RowColour(w)),
           dotted{c, 1, PenStyle::Dots31},
           solid{c, 1, PenStyle::Solid},
-          f(view.Transform().UnitFactor()),
+          f(view.Transform().ValueUnitFactor()),
           endT(t0 + view.Transform().Doc().EndTime()),
           t0(t0) {}
 
@@ -621,7 +621,7 @@ void DiagramRenderer::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffs
                              {static_cast<double>(R.left) - m_transform.Output().pictureOffsetX, 0})
             .x;
     if (m_transform.Output().clipboard && m_doc.Clipboard().timeTo > 0)
-        lastVisible = m_doc.Clipboard().timeTo * m_transform.UnitFactor();
+        lastVisible = m_doc.Clipboard().timeTo * m_transform.ShownUnitFactor();
 
     rowY += GetWaveformHeight(w, m_doc.Waveforms(), m_transform.Settings().Height);
     m_caches.Places().At(w).depth = RoundHalf(rowY);

@@ -23,6 +23,8 @@ public:
     void Follow();
     // The window's selection into the grid's (before a command reads it).
     void SyncSelection();
+    // A cell being typed in is closed and its text handed to the grid now (before a save).
+    void EndEdit() { EndEditThenMove([] {}); }
 
 private:
     class Table;

@@ -5,6 +5,8 @@
 
 #include "dialogs/wx/hint_button.h"
 #include "dialogs/wx/param_grid_window.h"
+#include "document/doc_commands.h"
+#include "platform/wx/command_ids.h"
 #include "platform/wx/doc_view_wx.h"
 
 using namespace param_sheet;
@@ -56,6 +58,12 @@ ParamSheetWindow::ParamSheetWindow(wxWindow* parent, CVarDoc& doc)
             return;
         }
         if (CVarView* sheet = m_doc.Sheet(); sheet && sheet->IsButtonEnabled(index)) OnButton(index);
+    });
+    // A save takes what is being typed in a cell: the cell is closed first, as a click elsewhere
+    // would close it. The document then saves the diagram.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+        if (CommandOfWxId(e.GetId()) == doc_cmd::kFileSave && m_grid) m_grid->EndEdit();
+        e.Skip();
     });
     // Undo and Redo follow the diagram's history, which either window may move.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {

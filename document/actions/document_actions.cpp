@@ -22,10 +22,10 @@ using namespace actions;
 
 namespace {
 
-// ---- Insert Break: a the style, t1 the time; repeated ten display units later ----
+// ---- Insert Break: a the style, t1 the time; repeated ten shown units later ----
 
 bool RepeatInsertBreak(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
-    copy.t1 = last.t1 + 10.0 * TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit);
+    copy.t1 = last.t1 + 10.0 * doc.ShownUnitFactor();
     return copy.t1 < doc.m_diagramSettings.endOfDiagram;
 }
 

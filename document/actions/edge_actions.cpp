@@ -51,12 +51,13 @@ Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) { return PutDraggedTimes(
 
 // ---- Edit Edge by the edge dialog with a new time (61): target the row's name, before a copy
 // of the state record that starts at the moved transition (none: the end of the row), after
-// that record as it was; a = the new time in display units, b = -1; t1 the move. formerX keeps
+// that record as it was; a = the new time in whole shown units, b = -1; t1 the move. formerX keeps
 // the length of the state before the transition (at the end of the row, the last state's), so
 // that undo gives it back exactly. ----
 
 bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
-    const double unit = doc.DisplayUnitFactor();
+    // The dialog's unit; the move itself is kept in femtoseconds (t1).
+    const double unit = doc.ShownUnitFactor();
     const char* name = request.target.Text();
     act->target.Take(HeapName(name));
     Edge* copy = request.with.ReleaseAs<Edge>();
@@ -67,7 +68,7 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     if (copy)
         if (Edge* live = FindEdgeByIndex(w, copy->index)) act->after.Take(CopyEdge(live));
     const std::int32_t index = copy ? copy->index : GetLastEdgeIndex(w) + 2;
-    // The time comes in whole display units: the edge's own time as it is shown rounded keeps the
+    // The time comes in whole shown units: the edge's own time as it is shown rounded keeps the
     // edge where it is, so an edge between units is not moved by an edit of its other fields.
     const double now = GetEdgeTime(w, index);
     act->t1 = act->a == RoundToInt(now / unit) ? 0.0 : act->a * unit - now;

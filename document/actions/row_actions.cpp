@@ -13,7 +13,9 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/app_services.h"
 #include "document/bus_rows.h"
+#include "document/bus_values.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_timing.h"
 #include "document/diagram_views.h"
@@ -172,12 +174,16 @@ Outcome PerformDelSignal(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     act->kept.TakeList(PayloadKind::kObjectList, doc.References().KeepAnchors({act->target.Text()}));
+    // What names its bit rows goes with the bus, as what names the bus does.
+    std::vector<std::string> bitRows;
+    for (const Waveform* bit : doc.Buses().ShownGroupOf(static_cast<Waveform*>(n->item)).above)
+        bitRows.emplace_back(bit->name);
     doc.Buses().RemoveBusBitRows(n);
     std::vector<const void*> following;
     for (SListNode* f = n->next; f; f = f->next) following.push_back(f->item);
     // What hangs on the row is taken while the row still stands, so that a ruler below it
     // keeps the row as the one it follows.
-    KeepRowReferences(act, doc.References().RemoveRowReferences(act->target.Text()));
+    KeepRowReferences(act, doc.References().RemoveRowReferences(act->target.Text(), bitRows));
     ListRemove(doc.m_waveforms, n, FreeWaveformItem);
     // Undo puts the row back above the first row that followed it and is still there: a ruler
     // that referred to it, taken out with it, comes back after it.
@@ -220,6 +226,15 @@ Outcome UndoDelRuler(CTimingDoc& doc, EditAction* act) {
 // written the records its delays moved as they were (EdgeTimesWritten); c 1 when a bus or a bit
 // row moved with them ----
 
+// What went with the bit rows a bus no longer shows, which Undo puts back: shown by the step,
+// taken back by its undo.
+std::string BitRowReferencesNotice(const char* bus, const ListHeader* hung) {
+    std::string taken;
+    for (const std::string& name : RowReferences::DetachedNames(hung)) taken += (taken.empty() ? "" : ", ") + name;
+    return StringPrintf("Bit rows of %s no longer shown: taken off with them: %s (Undo puts them back)", bus,
+                        taken.c_str());
+}
+
 // Grid lines that cross the other rows.
 bool DrawsGridLines(const Waveform& w) { return w.gridShown && w.gridLineStyle != 0; }
 
@@ -254,7 +269,7 @@ void FollowDerivedClocks(CTimingDoc& doc, const Waveform* source, ListHeader** k
     doc.Timing().UpdateDerivedClockPeriods(source);
     for (auto& [d, delays] : derived) {
         CommitOf(doc).Modify(d);
-        BuildClockEdges(d, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdges(d, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         FollowClockDelays(doc, d, delays, written);
     }
 }
@@ -299,7 +314,7 @@ bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, EditRequest& request) 
 }
 
 Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
-    const double unit = doc.DisplayUnitFactor();
+    const double unit = doc.ValueUnitFactor();
     const double end = doc.m_diagramSettings.endOfDiagram;
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
@@ -309,6 +324,11 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     if (!local) ChangesOf(doc).Structural();
     CommitOf(doc).ModifyLocal(w);
     const std::string oldName = w->name;
+    // The bus's bit rows as the edit finds them: what names one the bus still shows follows its
+    // new name with the rest; what names one it no longer shows goes with it (and comes back on
+    // undo), so that nothing is left naming a row that is not there.
+    std::vector<std::pair<std::int32_t, std::string>> bits;
+    for (const Waveform* bit : doc.Buses().ShownGroupOf(w).above) bits.emplace_back(bit->bitIndex, bit->name);
     // What the clock takes with it, as it was: what undo gives back. The clocks derived from it
     // are made again whole; of the rows its delays move, only the records written are kept.
     ListHeader* kept = nullptr;
@@ -322,8 +342,20 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
         if (w->kind == kKindBus && !w->condensed && edited->condensed) doc.Buses().RemoveBusBitRows(n);
         AssignWaveform(w, edited);
         BuildClockEdges(w, end, unit);
+        std::vector<std::pair<std::string, std::string>> renames{{oldName, w->name}};
+        std::vector<std::string> gone;
+        for (const auto& [bit, name] : bits) {
+            if (ShowsBitRow(w, bit))
+                renames.emplace_back(name, BitRowName(w->name, bit));
+            else
+                gone.push_back(name);
+        }
+        // What goes is taken first, under the names it held, which undo gives it back with.
+        ListHeader* hung = doc.References().RemoveBitRowReferences(gone);
+        act->bitRowReferences.TakeList(PayloadKind::kObjectList, hung);
+        if (hung) App().ShowStatusNotice(BitRowReferencesNotice(w->name, hung));
         auto rewritten = std::make_shared<RenamedFields>();
-        doc.References().RenameReferences({{oldName, w->name}}, true, rewritten.get());
+        doc.References().RenameReferences(renames, true, rewritten.get(), true);
         act->renamedReferences = std::move(rewritten);
         FollowClockDelays(doc, w, delays, written);
     }
@@ -366,14 +398,18 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     RestoreFollowers(doc, act, &detached);
     // The row with its records exactly as they were; a clock's are not made again, which could
     // differ from what it had.
+    // Back before the rename is undone, which takes them to the row's former name with the rest;
+    // a reference that held the new name before the step keeps it. The fields are known by their
+    // holders' names as the rename left them: written back before the row takes its own again.
+    if (detached) doc.References().RestoreEdgeReferences(detached);
+    if (act->renamedReferences) doc.References().RestoreRenamedFields(*act->renamedReferences);
+    if (act->bitRowReferences) App().EndStatusNotice(BitRowReferencesNotice(w->name, act->bitRowReferences.List()));
     AssignWaveform(w, before);
     CopyName(edited->name, act->target.Text());
     ReplaceHeapName(act->target, w->name);
-    // Back before the rename is undone, which takes them to the row's former name with the rest;
-    // a reference that held the new name before the step keeps it.
-    if (detached) doc.References().RestoreEdgeReferences(detached);
-    if (act->renamedReferences) doc.References().RestoreRenamedFields(*act->renamedReferences);
     doc.Buses().UpdateBusRows(w);
+    if (act->bitRowReferences)
+        doc.References().RestoreRowReferences(act->bitRowReferences.ReleaseAs<ListHeader>(), nullptr);
     return Outcome::kRedraw;
 }
 
@@ -388,7 +424,7 @@ bool CompleteAddSignal(CTimingDoc&, EditAction* act, EditRequest& request) {
 }
 
 Outcome PerformAddSignal(CTimingDoc& doc, EditAction* act) {
-    const double unit = doc.DisplayUnitFactor();
+    const double unit = doc.ValueUnitFactor();
     const double end = doc.m_diagramSettings.endOfDiagram;
     Waveform* w = CopyWaveform(act->target.As<Waveform>(), 0);
     if (!w) return Outcome::kDone;
@@ -506,10 +542,11 @@ Outcome PerformSearchReplace(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoSearchReplace(CTimingDoc& doc, EditAction* act) {
     void* pairs = act->after.As<void>();
-    // The rows (bit rows too, each under its bus's former name), then exactly the references the
-    // step rewrote: one that already held a new name (its row gone before) keeps it. Each row is
-    // found by its new name before any takes its former one back: a former name may be another
-    // row's new name.
+    // Exactly the references the step rewrote (one that already held a new name, its row gone
+    // before, keeps it), found by their holders' names as the step left them; then the rows (bit
+    // rows too, each under its bus's former name). Each row is found by its new name before any
+    // takes its former one back: a former name may be another row's new name.
+    if (act->renamedReferences) doc.References().RestoreRenamedFields(*act->renamedReferences);
     std::unordered_map<std::string, Waveform*> byName;
     for (void* item : SItems<void>(doc.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
@@ -522,7 +559,6 @@ Outcome UndoSearchReplace(CTimingDoc& doc, EditAction* act) {
             renamed.emplace_back(at->second, SlotOld(pairs, i));
     for (const auto& [row, former] : renamed) CopyName(row->name, former);
     ChangesOf(doc).Renamed();
-    if (act->renamedReferences) doc.References().RestoreRenamedFields(*act->renamedReferences);
     return Outcome::kRedraw;
 }
 
@@ -740,28 +776,20 @@ Outcome UndoEditRuler(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-// ---- Move Ruler Grad: target the ruler's name, a the graduation, b its new place (display
-// units); t2 keeps the former time exactly ----
+// ---- Move Ruler Grad: target the ruler's name, a the graduation, t1 its new time; t2 keeps the
+// former time exactly ----
 
 Outcome PerformMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
-    const double unit = doc.DisplayUnitFactor();
     RulerGraduation* g = GraduationToWrite(doc, act);
     if (!g) return Outcome::kDone;
-    std::int32_t p = act->b;
-    if (p * unit > doc.m_diagramSettings.endOfDiagram)
-        p = static_cast<std::int32_t>(RoundHalfAway(doc.m_diagramSettings.endOfDiagram / unit));
-    // The former time is kept exactly, so that undo does not round it to whole units.
     act->t2 = g->time;
-    act->b = p;
-    g->time = p * unit;
+    g->time = act->t1;
     return Outcome::kRedraw;
 }
 
 Outcome UndoMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
-    const double unit = doc.DisplayUnitFactor();
     RulerGraduation* g = GraduationToWrite(doc, act);
     if (!g) return Outcome::kDone;
-    act->b = static_cast<std::int32_t>(RoundHalfAway(g->time / unit));
     g->time = act->t2;
     return Outcome::kRedraw;
 }

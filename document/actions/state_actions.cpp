@@ -1,4 +1,6 @@
 // States: adding, deleting and changing the level of states, pulses, and smoothing rows.
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -127,20 +129,14 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-// A bus's bit rows take its records, so a transition the bus loses they lose too.
-std::vector<const Waveform*> RowAndItsBitRows(CTimingDoc& doc, const Waveform* w) {
-    if (w->kind != kKindBus) return {w};
-    std::vector<const Waveform*> run;  // the bit rows met since the last other row
-    for (const void* item : SItems<const void>(doc.m_waveforms)) {
-        if (item == w) break;
-        const auto* row = IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item) : nullptr;
-        if (row && row->bitRow)
-            run.push_back(row);
-        else
-            run.clear();
-    }
-    run.push_back(w);
-    return run;
+// A bus's bit rows take its records, so a transition the bus loses they lose too: a shown bus's
+// bit rows (top first) and the bus, else the row alone.
+std::vector<Waveform*> RowAndItsBitRows(CTimingDoc& doc, Waveform* w) {
+    const BusRows::ShownGroup group = doc.Buses().ShownGroupOf(w);
+    if (!group.bus || group.bus->item != w) return {w};
+    std::vector<Waveform*> rows = group.above;
+    rows.push_back(w);
+    return rows;
 }
 
 // Edges that move by less are taken as not moved, as a delay check takes them.
@@ -158,9 +154,10 @@ bool PushBreaksADelay(CTimingDoc& doc, SListNode* n, std::int32_t k) {
     const double from = GetEdgeTime(w, k + 1);
     std::vector<const Waveform*> together{w};  // their later edges all move by the amount
     const Waveform* partly = nullptr;           // some of its later edges move
-    if (!w->bitRow)
-        together = RowAndItsBitRows(doc, w);
-    else if (SListNode* owner = FindOwnerBusNode(n); owner && owner != n)
+    if (!w->bitRow) {
+        const std::vector<Waveform*> group = RowAndItsBitRows(doc, static_cast<Waveform*>(n->item));
+        together.assign(group.begin(), group.end());
+    } else if (SListNode* owner = FindOwnerBusNode(n); owner && owner != n)
         partly = static_cast<const Waveform*>(owner->item);
     enum { kStays, kMoves, kMovesPartly };
     auto end = [&](const char* row, std::int32_t t) {
@@ -189,6 +186,24 @@ void PropagateDelayEndingAt(CTimingDoc& doc, const Waveform* row, std::int32_t t
     if (!ending.empty()) doc.Delays().PropagateDelayFresh(ending.front(), 1, 1, nullptr, changed, nullptr);
 }
 
+// Whether each row shows the transitions before and after record a.
+std::vector<std::array<bool, 2>> TransitionsBeside(const std::vector<Waveform*>& rows, std::int32_t a) {
+    std::vector<std::array<bool, 2>> shown;
+    for (const Waveform* row : rows) shown.push_back({TransitionShows(row, a - 1), TransitionShows(row, a + 1)});
+    return shown;
+}
+
+// A delay taken away with its end transition takes its band too, as deleting it would: the record
+// that transition opened, where the row still has it, loses its uncertainty (the row copied into
+// *changed first, for undo).
+void DropBandsOfDelaysAt(CTimingDoc& doc, Waveform* row, std::int32_t transition, ListHeader** changed) {
+    Edge* e = FindEdgeByIndex(row, transition + 1);
+    if (!e || (e->minUncertainty == kUncertaintyUnset && e->maxUncertainty == kUncertaintyUnset)) return;
+    doc.Delays().KeepBeforeWrite(row, e, changed, nullptr);
+    CommitOf(doc).Modify(row);
+    e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
+}
+
 Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
@@ -198,32 +213,42 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     Edge* e = FindEdgeByIndex(w, act->a);
     if (!e) return Outcome::kDone;
     const bool last = SLast(w->edges)->item == e;
+    const std::vector<Waveform*> rows = RowAndItsBitRows(doc, w);
+    const std::vector<std::array<bool, 2>> shownBefore = TransitionsBeside(rows, act->a);
     if (last)
         RemoveEdgesWithIndex(w, act->a);
     else
         e->state = kStateLow;
     doc.Buses().UpdateBusRows(w);
-    // A state made low no longer shows the transitions beside it: every relationship on them
-    // goes. A deleted last state takes the relationship beside it and whatever hangs on the
-    // transition that ended it, which the row no longer has. Undo puts each back at its place.
+    // What hangs on a transition goes only when the delete takes that transition away: one a
+    // Low state no longer shows beside it, or the one that ended a deleted last state. A delay
+    // taken so takes its band. Undo gives the rows back first, then puts each object back at
+    // its place.
     act->after.Reset();
-    ListHeader* detached = nullptr;
-    while (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
-        doc.References().DetachRelationship(&detached, rn);
-        if (last) break;
-    }
-    if (last)
-        for (const Waveform* row : RowAndItsBitRows(doc, w))
-            doc.References().DetachEdgeReferences(&detached, row->name, act->a + 1);
-    // The transition that opened the deleted state is now the row's last: a delay ending there
-    // gets its band back on the state the row keeps after it. Undo gives the rows back first.
     act->kept.Reset();
-    if (last) {
-        ListHeader* changed = nullptr;
-        for (const Waveform* row : RowAndItsBitRows(doc, w)) PropagateDelayEndingAt(doc, row, act->a - 1, &changed);
-        if (changed && w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
-        act->kept.TakeList(PayloadKind::kRowList, changed);
+    ListHeader* detached = nullptr;
+    ListHeader* changed = nullptr;
+    const std::vector<Waveform*> after = RowAndItsBitRows(doc, w);
+    for (Waveform* row : after) {
+        const auto was = std::find(rows.begin(), rows.end(), row);
+        if (was == rows.end()) continue;
+        const std::array<bool, 2>& shown = shownBefore[static_cast<std::size_t>(was - rows.begin())];
+        for (int side = 0; side < 2; ++side) {
+            const std::int32_t t = act->a - 1 + 2 * side;
+            const bool gone = (last && side == 1) || (shown[side] && !TransitionShows(row, t));
+            if (!gone) continue;
+            const bool delayEnds = !doc.Delays().DelaysEndingAt(row->name, t).empty();
+            doc.References().DetachEdgeReferences(&detached, row->name, t);
+            if (delayEnds) DropBandsOfDelaysAt(doc, row, t, &changed);
+        }
     }
+    // The transition that opened a deleted last state is now the row's last: a delay ending there
+    // gets its band back on the state the row keeps after it.
+    if (last) {
+        for (const Waveform* row : after) PropagateDelayEndingAt(doc, row, act->a - 1, &changed);
+        if (changed && w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
+    }
+    act->kept.TakeList(PayloadKind::kRowList, changed);
     if (ListCount(detached) > 0) {
         act->after.TakeList(PayloadKind::kObjectList, detached);
         ChangesOf(doc).Removed();
@@ -238,12 +263,12 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
 // do those to a bus's bit rows, whose records line up with the bus's.
 void ShiftPulseReferences(CTimingDoc& doc, Waveform* w, std::int32_t k, std::int32_t count) {
     RelationshipLayout::LayoutBatch batch(doc.Layout());  // one layout for the rows
-    for (const Waveform* row : w->bitRow ? std::vector<const Waveform*>{w} : RowAndItsBitRows(doc, w))
+    for (const Waveform* row : w->bitRow ? std::vector<Waveform*>{w} : RowAndItsBitRows(doc, w))
         doc.Timing().ShiftEdgeReferences(row, k, count);
 }
 
 Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
-    const double unit = doc.DisplayUnitFactor();
+    const double unit = doc.ValueUnitFactor();
     Waveform* w = ReportedRow(doc, act);
     if (!w) return Outcome::kDone;
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
@@ -281,8 +306,8 @@ Outcome PerformSmoothAll(CTimingDoc& doc, EditAction*) {
         auto* w = static_cast<Waveform*>(item);
         if (!w->locked && !w->bitRow) rows.push_back(w);
     }
-    doc.Timing().SmoothRows(rows);
-    return Outcome::kRedraw;
+    // Nothing to smooth: nothing recorded.
+    return doc.Timing().SmoothRows(rows) ? Outcome::kRedraw : Outcome::kRefused;
 }
 
 Outcome PerformSmoothSignal(CTimingDoc& doc, EditAction* act) {
@@ -291,8 +316,7 @@ Outcome PerformSmoothSignal(CTimingDoc& doc, EditAction* act) {
         SListNode* n = FindWaveformByName(pair->name, doc.m_waveforms);
         if (n && !static_cast<Waveform*>(n->item)->bitRow) rows.push_back(static_cast<Waveform*>(n->item));
     }
-    doc.Timing().SmoothRows(rows);
-    return Outcome::kRedraw;
+    return doc.Timing().SmoothRows(rows) ? Outcome::kRedraw : Outcome::kRefused;
 }
 
 Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
@@ -417,10 +441,8 @@ bool CompleteDelState(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     }
     Edge* e = FindEdgeByIndex(w, act->a);
     if (!e) return false;
-    // A state before the last one becomes Low, and the relationship beside it goes: a Low state
-    // with none beside it is left as it is.
-    if (SLast(w->edges)->item != e && e->state == kStateLow && !doc.Layout().FindRelationshipBesideEdge(w->name, act->a))
-        return false;
+    // A state before the last one becomes Low: one that is Low already changes nothing.
+    if (SLast(w->edges)->item != e && e->state == kStateLow) return false;
     act->before.Take(CopyEdge(e));
     return true;
 }
@@ -437,7 +459,7 @@ bool CompleteAddPulse(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     act->t1 = e->duration;
     // A pulse that does not fit in what is left of its state pushes the row's later edges: it is
     // refused when that would leave a delay not holding.
-    const PulseShape shape = ShapeOfPulse(w, en, act->t2, doc.DisplayUnitFactor());
+    const PulseShape shape = ShapeOfPulse(w, en, act->t2, doc.ValueUnitFactor());
     const double pushed = act->t2 + shape.width + shape.rest - e->duration;
     if (pushed <= kPushTolerance || !PushBreaksADelay(doc, n, act->a)) return true;
     App().ShowStatusNotice(kPulseBreaksDelay);

@@ -74,13 +74,11 @@ void EditTimeBreakProperties(CTimingDoc& doc, double time) {
     auto dialog = Dialogs().Make<TimeBreakFields>(kTimeBreakTemplate);
     if (!b || !dialog) return;
     TimeBreakFields& f = *dialog.fields;
-    const double unit = ContentOf(doc).DisplayUnitFactor();
+    const double unit = ContentOf(doc).ShownUnitFactor();
     f.m_document = &doc;
     f.m_timeBreak = b;
-    f.m_time = FormatFixed(b->time / unit, 3);
-    while (f.m_time.find('.') != std::string::npos && (f.m_time.back() == '0' || f.m_time.back() == '.'))
-        f.m_time.pop_back();
-    f.m_unitText = TimeUnitLabel(ContentOf(doc).m_diagramSettings.displayUnit);
+    f.m_time = FormatShown(b->time / unit, NumberFormat{0});
+    f.m_unitText = TimeUnitLabel(ContentOf(doc).m_diagramSettings.shownUnit);
     f.m_style = b->style;
     // The dialog deletes the break itself (Delete, or a time below 1) and then answers Cancel.
     const std::string shown = f.m_time;

@@ -12,11 +12,11 @@ Waveform* RowNamed(const DiagramContent& doc, const char* name) {
 }
 
 std::string WholeUnits(const DiagramContent& doc, double femtoseconds) {
-    return FormatInt(RoundToInt(femtoseconds / doc.DisplayUnitFactor()));
+    return FormatInt(RoundToInt(femtoseconds / doc.ShownUnitFactor()));
 }
 
 double TypedTime(const DiagramContent& doc, const std::string& text, const std::string& shown, double stored) {
-    return text == shown ? stored : LeadingDouble(text.c_str()) * doc.DisplayUnitFactor();
+    return text == shown ? stored : LeadingDouble(text.c_str()) * doc.ShownUnitFactor();
 }
 
 void ShowNameInUse() {

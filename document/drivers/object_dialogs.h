@@ -64,7 +64,7 @@ struct DelayPropFields {
     Waveform* m_endWaveform = nullptr;
     int m_endEdge = 0;
     Relationship* m_relationship = nullptr;  // none while inserting
-    int m_measured = 0;  // distance of the two edges, whole display units
+    double m_measured = 0.0;  // distance of the two edges, in units of the value
 };
 
 struct AnnotationPropFields {
@@ -119,6 +119,7 @@ struct GraduationPropFields {
     int m_labelPosition = -1;  // 0 Boundary, 1 Center, 2 Default
     std::string m_labelText;
     std::string m_time;  // whole display units
+    std::string m_shownTime;  // as filled: left so, the stored time is kept exactly
     int m_hidden = 0;
     CustomRuler* m_ruler = nullptr;
     int m_gradIndex = -1;

@@ -148,7 +148,7 @@ void SetRelationshipEnds(CTimingDoc& doc, Relationship* r, const char* startRow,
     const Waveform* s = RowNamed(ContentOf(doc), startRow);
     const Waveform* e = RowNamed(ContentOf(doc), endRow);
     const double span = ContentOf(doc).GetEdgeTimeBound(e, endTransition, 1) - ContentOf(doc).GetEdgeTimeBound(s, startTransition, 1);
-    SetHeapText(&r->valueExpr, FormatNumber(span / ContentOf(doc).DisplayUnitFactor(), ContentOf(doc).m_numberFormat).c_str());
+    SetHeapText(&r->valueExpr, FormatNumber(span / ContentOf(doc).ValueUnitFactor(), ContentOf(doc).m_numberFormat).c_str());
     CopyName(r->startRow, startRow ? startRow : "");
     CopyName(r->endRow, endRow ? endRow : "");
     r->startEdge = startTransition;
@@ -173,6 +173,8 @@ bool ApplyDelayChanges(CTimingDoc& doc, DelayPropFields& dlg) {
         FreeRelationship(copy);
         throw;
     }
+    // A measure's dialog shows no value: the one it holds stays.
+    if (dlg.m_kind == kDelayDialogMeasure) SetHeapText(&copy->valueExpr, live->valueExpr);
     dlg.m_value = copy->valueExpr ? copy->valueExpr : "";
     // The new flag only tells that no dialog applied yet: clearing it is no change of its own.
     copy->newFlag = live->newFlag;
@@ -231,7 +233,7 @@ void AttachAnnotationToNearestEdge(CTimingDoc& doc, Annotation* a, const double*
     // they do on the screen.
     const DiagramViewSink* view = ViewsOf(doc).GetFirstDiagramView();
     double perUnit = view ? view->XDistanceToTime(1000) / 1000.0 : 0.0;
-    if (!(perUnit > 0.0)) perUnit = ContentOf(doc).DisplayUnitFactor() / 100.0;
+    if (!(perUnit > 0.0)) perUnit = ContentOf(doc).ValueUnitFactor() / 100.0;
     const double px = RoundHalfAway((point ? point[0] : a->x) / perUnit);
     const double py = RoundHalfAway(point ? point[1] : a->y);
     const bool toRow = a->attachMode != 0 && a->snapTarget == 1;

@@ -70,7 +70,7 @@ void FillCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* r, CustomRulerPropFiel
 }
 
 void ApplyCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* copy, const CustomRulerPropFields& dlg) {
-    const double f = ContentOf(doc).DisplayUnitFactor();
+    const double f = ContentOf(doc).ShownUnitFactor();
     copy->kind = kKindCustomRuler;
     CopyName(copy->name, dlg.m_name.c_str());
     copy->height = HeightOf(dlg.m_heightText, dlg.m_shownHeight, copy->height);
@@ -129,7 +129,7 @@ void FillGraduationMarkerPropDlg(CTimingDoc& doc, CustomRuler* ruler, std::int32
     dlg.m_gradIndex = number;
     const RulerGraduation* g = ruler ? FindRulerGraduation(ruler, number, nullptr) : nullptr;
     if (!g) return;
-    dlg.m_time = WholeUnits(ContentOf(doc), g->time);
+    dlg.m_time = dlg.m_shownTime = WholeUnits(ContentOf(doc), g->time);
     dlg.m_hidden = g->shown ? 0 : 1;
     dlg.m_labelPosition = g->location;
     dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(g->labelType);
@@ -142,9 +142,9 @@ bool ApplyGraduationMarkerPropDlg(CTimingDoc& doc, const GraduationPropFields& d
     RulerGraduation* copy = CopyRulerGraduation(g);
     if (!copy) throw -3;
     copy->shown = dlg.m_hidden ? 0 : 1;
-    // An empty time leaves the graduation where it is.
-    if (!dlg.m_time.empty()) {
-        copy->time = LeadingInt(dlg.m_time.c_str()) * ContentOf(doc).DisplayUnitFactor();
+    // An empty time, or the time left as shown, leaves the graduation where it is.
+    if (!dlg.m_time.empty() && dlg.m_time != dlg.m_shownTime) {
+        copy->time = LeadingInt(dlg.m_time.c_str()) * ContentOf(doc).ShownUnitFactor();
         copy->time = std::min(copy->time, ContentOf(doc).m_diagramSettings.endOfDiagram);
     }
     copy->location = dlg.m_labelPosition;

@@ -18,7 +18,7 @@
 
 namespace {
 double Femtoseconds(const CTimingDoc& doc, const std::string& units) {
-    return LeadingInt(units.c_str()) * ContentOf(doc).DisplayUnitFactor();
+    return LeadingInt(units.c_str()) * ContentOf(doc).ShownUnitFactor();
 }
 }  // namespace
 
@@ -31,7 +31,7 @@ void FillContactBouncePropDlg(CTimingDoc& doc, const Edge& bounce, ContactBounce
     dlg.m_peaks = FormatInt(bounce.peakCount);
     dlg.m_carriedMark = bounce.gridPosition;
     dlg.m_carriedValue = bounce.labelType;
-    dlg.m_unitFactor = ContentOf(doc).DisplayUnitFactor();
+    dlg.m_unitFactor = ContentOf(doc).ShownUnitFactor();
 }
 
 void ApplyContactBouncePropDlg(CTimingDoc& doc, Edge* copy, const ContactBouncePropFields& dlg) {
@@ -111,8 +111,8 @@ void FillClockCyclesPropDlg(CTimingDoc& doc, const ClockCyclesRequest& r, ClockC
     dlg.m_duty = FormatInt(r.duty);
     dlg.m_risingJitter = WholeUnits(ContentOf(doc), r.risingJitter);
     dlg.m_fallingJitter = WholeUnits(ContentOf(doc), r.fallingJitter);
-    dlg.m_displayUnitFactor = ContentOf(doc).DisplayUnitFactor();
-    switch (ContentOf(doc).m_diagramSettings.displayUnit) {
+    dlg.m_displayUnitFactor = ContentOf(doc).ShownUnitFactor();
+    switch (ContentOf(doc).m_diagramSettings.shownUnit) {
         case kUnitPs: dlg.m_unitIndex = 2; break;
         case kUnitNs: dlg.m_unitIndex = 1; break;
         case kUnitUs: dlg.m_unitIndex = 0; break;
@@ -125,7 +125,7 @@ void FillClockCyclesPropDlg(CTimingDoc& doc, const ClockCyclesRequest& r, ClockC
 void ApplyClockCyclesPropDlg(CTimingDoc& doc, ClockCyclesRequest& r, const ClockCyclesPropFields& dlg) {
     r.periods = LeadingInt(dlg.m_periods.c_str());
     r.duty = LeadingInt(dlg.m_duty.c_str());
-    r.period = LeadingDouble(dlg.m_period.c_str()) * ClockCyclesPeriodUnit(dlg.m_unitIndex, ContentOf(doc).DisplayUnitFactor());
+    r.period = LeadingDouble(dlg.m_period.c_str()) * ClockCyclesPeriodUnit(dlg.m_unitIndex, ContentOf(doc).ShownUnitFactor());
     r.risingJitter = Femtoseconds(doc, dlg.m_risingJitter);
     r.fallingJitter = Femtoseconds(doc, dlg.m_fallingJitter);
     DialogDefaultsOf(doc).cyclesPeriods = r.periods;

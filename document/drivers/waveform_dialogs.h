@@ -2,6 +2,7 @@
 // The members of the property dialogs of waveform rows, edges and states, as the drivers fill
 // and read them. The dialogs library's classes for these templates derive from them; each holds
 // the document it was opened for, so that its checks and its Apply act on that diagram.
+#include <functional>
 #include <string>
 
 #include "document/drivers/label_type_choices.h"
@@ -98,6 +99,10 @@ struct ClockPropFields : RowPropFields {
     double m_factor = 1.0;
     // The texts as filled: a text the user left alone keeps the stored value.
     std::string m_shownOffset, m_shownRisingJitter, m_shownFallingJitter;
+    // Set by the driver of an existing clock: why the clock as the fields now stand could not be
+    // applied (the delays on it could not follow), empty when it can. The dialog's checks ask it
+    // so that a refusal leaves the dialog open with what was typed.
+    std::function<std::string()> m_timingRefusal;
 };
 
 struct SignalPropFields : RowPropFields, UncertaintyFields {
@@ -124,7 +129,8 @@ struct EdgePropFields {
     int m_labelIndex = -1;
     std::string m_earliestText;  // display unit, or "Default"
     std::string m_latestText;
-    std::string m_timeText;  // whole display units
+    std::string m_timeText;  // whole display units, or the time as shown
+    std::string m_shownTime;  // the edge's time as shown: left so, the edge stays where it is
     std::string m_labelText;
     int m_showGrid = 0;
     int m_arrowHead = 0;
@@ -132,10 +138,18 @@ struct EdgePropFields {
     Waveform* m_waveform = nullptr;
     SListNode* m_edgeNode = nullptr;
     LabelTypeChoices m_labelTypes;
+    // The row's grid (it belongs to the row, not to the edge) as Show Grid and Grid ... leave it:
+    // applied to the row with the edge, in the same step.
+    int m_rowGridShown = 0;
+    GridBlock m_rowGrid;
     double m_initialUncertaintySum = 0.0;
     int m_initialTime = 0;
     // The bounds as filled: a text left as shown keeps the stored bound exactly.
     std::string m_shownEarliest, m_shownLatest;
+    // The time text is still as it was shown (the edge's own time, whole or not).
+    bool TimeKept() const { return m_timeText == m_shownTime; }
+    // The time asked for, in whole display units: the edge's own (rounded) when left as shown.
+    int TypedTime() const;
 };
 
 struct StatePropFields {

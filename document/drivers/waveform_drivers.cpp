@@ -28,7 +28,7 @@
 namespace {
 
 int PairUnitOfDisplay(const CTimingDoc& doc) {
-    switch (ContentOf(doc).m_diagramSettings.displayUnit) {
+    switch (ContentOf(doc).m_diagramSettings.shownUnit) {
         case kUnitPs: return 2;
         case kUnitNs: return 1;
         default: return 0;
@@ -36,7 +36,7 @@ int PairUnitOfDisplay(const CTimingDoc& doc) {
 }
 
 std::string DisplayText(const CTimingDoc& doc, double femtoseconds) {
-    return FormatNumber(femtoseconds / ContentOf(doc).DisplayUnitFactor(), ContentOf(doc).m_numberFormat);
+    return FormatNumber(femtoseconds / ContentOf(doc).ShownUnitFactor(), ContentOf(doc).m_numberFormat);
 }
 
 void FillRow(CTimingDoc& doc, Waveform* w, RowPropFields& dlg) {
@@ -134,7 +134,7 @@ bool DelaysFollowClock(CTimingDoc& doc, const Waveform* live, Waveform* copy, Re
     if (delays.empty()) return true;
     Commit trial(doc);
     trial.Open();
-    BuildClockEdges(copy, ContentOf(doc).m_diagramSettings.endOfDiagram, ContentOf(doc).DisplayUnitFactor());
+    BuildClockEdges(copy, ContentOf(doc).m_diagramSettings.endOfDiagram, ContentOf(doc).ValueUnitFactor());
     const std::string newName = copy->name;
     CopyName(copy->name, live->name);
     const int ok = DelaysOf(doc).CheckClockDelays(copy, std::move(delays), nullptr, offending, 0);
@@ -147,7 +147,7 @@ bool DelaysFollowClock(CTimingDoc& doc, const Waveform* live, Waveform* copy, Re
 // its source's copy gives it.
 bool DelaysFollowDerivedClocks(CTimingDoc& doc, const Waveform* live, const Waveform* copy, Relationship** offending) {
     using Copy = std::unique_ptr<Waveform, void (*)(Waveform*)>;
-    const double u = ContentOf(doc).DisplayUnitFactor();
+    const double u = ContentOf(doc).ValueUnitFactor();
     std::vector<std::pair<const Waveform*, Copy>> followers;  // the live clock, its changed copy
     auto copyOf = [&](const Waveform* w) -> const Waveform* {
         if (w == live) return copy;
@@ -244,7 +244,10 @@ void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg) 
     ApplyUncertainties(doc, copy, dlg);
     copy->kind = kKindBus;
     static const std::int32_t states[] = {kStateHighZ, kStateValid, kStateInvalid};
-    copy->initialState = states[dlg.m_initialState >= 0 && dlg.m_initialState <= 2 ? dlg.m_initialState : 2];
+    // A row made a bus keeps an initial state of its own the dialog cannot show while it is left.
+    const int shown = copy->initialState == kStateHighZ ? 0 : copy->initialState == kStateValid ? 1 : 2;
+    if (dlg.m_initialState != shown)
+        copy->initialState = states[dlg.m_initialState >= 0 && dlg.m_initialState <= 2 ? dlg.m_initialState : 2];
     copy->bitCount = LeadingInt(dlg.m_bitCountText.c_str());
     copy->msb = LeadingInt(dlg.m_msbText.c_str());
     copy->lsb = LeadingInt(dlg.m_lsbText.c_str());
@@ -265,7 +268,7 @@ bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg) {
 void FillClockPropDlg(CTimingDoc& doc, Waveform* w, ClockPropFields& dlg) {
     FillRow(doc, w, dlg);
     // Each number as the clock holds it, so that it reads back as it was typed.
-    const double unit = ContentOf(doc).DisplayUnitFactor();
+    const double unit = ContentOf(doc).ShownUnitFactor();
     dlg.m_risingJitter = dlg.m_shownRisingJitter = FormatExactIn(RowUncertaintySpread(w, true), unit);
     dlg.m_fallingJitter = dlg.m_shownFallingJitter = FormatExactIn(RowUncertaintySpread(w, false), unit);
     // The period reads in the time unit of the radio pair (us for diagrams in us, ms and s).
@@ -283,6 +286,7 @@ void FillClockPropDlg(CTimingDoc& doc, Waveform* w, ClockPropFields& dlg) {
     dlg.m_grid = w->gridShown;
     dlg.m_sourceClock = w->sourceClock;
     dlg.m_factor = w->frequencyFactor;
+    dlg.m_timingRefusal = [&doc, &dlg] { return ClockChangeRefusal(doc, dlg); };
 }
 
 // The period the dialog's text gives, or stored when the text is what the stored period shows
@@ -293,15 +297,17 @@ double TypedPeriod(const ClockPropFields& dlg, double stored) {
     return LeadingDouble(dlg.m_period.c_str()) * pairUnit;
 }
 
-void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) {
+namespace {
+// The dialog written into a copy of the clock, touching nothing else of the diagram.
+void WriteClockFields(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) {
     ApplyRow(doc, copy, dlg);
     copy->kind = kKindClock;
     copy->locked = 0;
     if (dlg.m_risingJitter != dlg.m_shownRisingJitter)
-        copy->risingMin = copy->risingMax = LeadingDouble(dlg.m_risingJitter.c_str()) * ContentOf(doc).DisplayUnitFactor() / 2.0;
+        copy->risingMin = copy->risingMax = LeadingDouble(dlg.m_risingJitter.c_str()) * ContentOf(doc).ShownUnitFactor() / 2.0;
     if (dlg.m_fallingJitter != dlg.m_shownFallingJitter)
-        copy->fallingMin = copy->fallingMax = LeadingDouble(dlg.m_fallingJitter.c_str()) * ContentOf(doc).DisplayUnitFactor() / 2.0;
-    if (dlg.m_offset != dlg.m_shownOffset) copy->clockOffset = LeadingDouble(dlg.m_offset.c_str()) * ContentOf(doc).DisplayUnitFactor();
+        copy->fallingMin = copy->fallingMax = LeadingDouble(dlg.m_fallingJitter.c_str()) * ContentOf(doc).ShownUnitFactor() / 2.0;
+    if (dlg.m_offset != dlg.m_shownOffset) copy->clockOffset = LeadingDouble(dlg.m_offset.c_str()) * ContentOf(doc).ShownUnitFactor();
     copy->dutyCycle = LeadingInt(dlg.m_duty.c_str());
     copy->initialState = dlg.m_inverted ? kStateHigh : kStateLow;
     ApplyArrows(copy, dlg.m_arrowInitialize, dlg.m_arrowFalling, dlg.m_arrowRising);
@@ -317,32 +323,54 @@ void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& d
         SListNode* n = ContentOf(doc).FindWaveformNode(dlg.m_sourceClock.c_str());
         if (n && KindOf(n->item) == kKindClock)
             copy->clockPeriod = DerivedClockPeriod(static_cast<const Waveform*>(n->item), copy,
-                                                   ContentOf(doc).DisplayUnitFactor());
+                                                   ContentOf(doc).ValueUnitFactor());
     }
     ClearBusFields(copy);
     ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, true);
+}
+
+// Whether the delays on the clock and on the clocks derived from it can follow the copy; when
+// not, the refusal's text.
+std::string RefusalOfCopy(CTimingDoc& doc, const Waveform* live, Waveform* copy) {
+    Relationship* offending = nullptr;
+    if (DelaysFollowClock(doc, live, copy, &offending) && DelaysFollowDerivedClocks(doc, live, copy, &offending))
+        return {};
+    return ClockRefusalText(DelaysOf(doc).Obstacle(), offending ? offending->name : "", copy->clockPeriod,
+                            copy->clockPeriod < live->clockPeriod, ContentOf(doc).m_diagramSettings.shownUnit);
+}
+
+using WaveformCopy = std::unique_ptr<Waveform, void (*)(Waveform*)>;
+WaveformCopy ClockCopy(CTimingDoc& doc, const ClockPropFields& dlg) {
+    WaveformCopy copy(CopyWaveform(dlg.m_waveform, 1), [](Waveform* w) { FreeWaveformItem(w); });
+    if (!copy) throw -3;
+    WriteClockFields(doc, copy.get(), dlg);
+    return copy;
+}
+}  // namespace
+
+void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) {
+    WriteClockFields(doc, copy, dlg);
     TakeGridDefaults(doc, copy, dlg.m_waveform);
+}
+
+std::string ClockChangeRefusal(CTimingDoc& doc, const ClockPropFields& dlg) {
+    if (!dlg.m_waveform) return {};
+    WaveformCopy copy = ClockCopy(doc, dlg);
+    return StoredAlike(copy.get(), dlg.m_waveform) ? std::string() : RefusalOfCopy(doc, dlg.m_waveform, copy.get());
 }
 
 bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
     Waveform* live = dlg.m_waveform;
     if (!live) return false;
-    Waveform* copy = CopyWaveform(live, 1);
-    if (!copy) throw -3;
-    ApplyClockPropDlg(doc, copy, dlg);
-    if (StoredAlike(copy, live)) {
-        FreeWaveformItem(copy);
-        return true;
-    }
-    Relationship* offending = nullptr;
-    if (!DelaysFollowClock(doc, live, copy, &offending) || !DelaysFollowDerivedClocks(doc, live, copy, &offending)) {
-        ShowMessage(ClockRefusalText(DelaysOf(doc).Obstacle(), offending ? offending->name : "", copy->clockPeriod,
-                                     copy->clockPeriod < live->clockPeriod, ContentOf(doc).m_diagramSettings.displayUnit),
-                    "Error found", kMsgOk | kMsgIconError);
-        FreeWaveformItem(copy);
+    WaveformCopy copy = ClockCopy(doc, dlg);
+    if (StoredAlike(copy.get(), live)) return true;
+    const std::string refusal = RefusalOfCopy(doc, live, copy.get());
+    if (!refusal.empty()) {
+        ShowMessage(refusal, "Error found", kMsgOk | kMsgIconError);
         return false;
     }
-    EditsOf(doc).EditWaveform(copy, live->name, 0);
+    TakeGridDefaults(doc, copy.get(), live);
+    EditsOf(doc).EditWaveform(copy.release(), live->name, 0);
     return true;
 }
 
@@ -363,6 +391,8 @@ void FillEdgePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, EdgeP
     dlg.m_arrowHead = e->arrowHead;
     dlg.m_showGrid = e->gridMark;
     dlg.m_labelText = e->ValueExpr() ? e->ValueExpr() : "";
+    dlg.m_rowGridShown = w->gridShown;
+    dlg.m_rowGrid = GridBlockOf(*w);
 }
 
 void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, StatePropFields& dlg) {
@@ -381,39 +411,57 @@ void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, Stat
 double TypedEdgeBound(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
     if (text == shown) return stored;
     return FoldedName(text).find("default") != std::string::npos ? kUncertaintyUnset
-                                                                  : LeadingDouble(text.c_str()) * ContentOf(doc).DisplayUnitFactor();
+                                                                  : LeadingDouble(text.c_str()) * ContentOf(doc).ShownUnitFactor();
 }
+
+int EdgePropFields::TypedTime() const { return TimeKept() ? m_initialTime : LeadingInt(m_timeText.c_str()); }
 
 bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     Waveform* w = dlg.m_waveform;
     const Edge* live = w ? FindEdgeByIndex(w, dlg.m_edgeIndex) : nullptr;
     if (!live) return false;
-    if (dlg.m_showGrid && !w->gridShown) {
-        // The grid flag lives on the row, outside the history: the diagram shows as modified.
-        w->gridShown = 1;
-        ModifiedOf(doc).Mark();
-    }
+    // A bit row holds its bus's records in every field but the state: only the edge's time is its
+    // own, the rest the bus decides (the dialog shows it greyed).
+    const bool ownRecord = !w->bitRow;
+    // The row's grid, as Show Grid and Grid ... left it: the row's change goes first in the step,
+    // so that the edge's is made on the row as it then stands.
+    Commit commit(doc);
+    Waveform* row = CopyWaveform(w, 1);
+    if (!row) throw -3;
+    row->gridShown = dlg.m_rowGridShown;
+    WriteGridBlock(dlg.m_rowGrid, *row);
+    const bool rowChanged = !StoredAlike(static_cast<const void*>(row), static_cast<const void*>(w));
+    if (rowChanged)
+        commit.Stage(EditRequest(kActEditSignal).Target(row).WithName(w->name));
+    else
+        FreeWaveformItem(row);
     Edge* copy = CopyEdge(live);
-    copy->arrowHead = dlg.m_arrowHead;
-    copy->locked = dlg.m_locked;
-    copy->gridMark = dlg.m_showGrid;
-    copy->maxUncertainty = TypedEdgeBound(doc, dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
-    copy->minUncertainty = TypedEdgeBound(doc, dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
-    // No label picked: the edge keeps its own label, type and text, which this dialog cannot show.
-    if (dlg.m_labelIndex >= 0) {
-        copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
-        SetEdgeHeapText(copy, &EdgeTexts::valueExpr, dlg.m_labelText.c_str());
+    double sum = dlg.m_initialUncertaintySum;
+    if (ownRecord) {
+        copy->arrowHead = dlg.m_arrowHead;
+        copy->locked = dlg.m_locked;
+        copy->gridMark = dlg.m_showGrid;
+        copy->maxUncertainty = TypedEdgeBound(doc, dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
+        copy->minUncertainty = TypedEdgeBound(doc, dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
+        // No label picked: the edge keeps its own label, type and text, which this dialog cannot show.
+        if (dlg.m_labelIndex >= 0) {
+            copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+            SetEdgeHeapText(copy, &EdgeTexts::valueExpr, dlg.m_labelText.c_str());
+        }
+        sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
     }
-    const int time = LeadingInt(dlg.m_timeText.c_str());
-    const double sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
+    const int time = dlg.TypedTime();
     if (time == dlg.m_initialTime && std::fabs(sum - dlg.m_initialUncertaintySum) <= 0.0001) {
         if (StoredAlike(copy, live)) {
-            FreeEdge(copy);  // nothing changed: nothing to record
+            FreeEdge(copy);  // nothing changed of the edge: its row's grid alone, or nothing
+            if (rowChanged) commit.Push();
             return true;
         }
-        Commit(doc).Stage(EditRequest(kActEditEdge).TargetName(w->name).With(copy)).Push();
-    } else
-        Commit(doc).Stage(EditRequest(kActEditEdgeTime).TargetName(w->name).With(copy).Numbers(time, -1)).Push();
+        commit.Also(EditRequest(kActEditEdge).TargetName(w->name).With(copy).NamesStep());
+    } else {
+        commit.Also(EditRequest(kActEditEdgeTime).TargetName(w->name).With(copy).Numbers(time, -1).NamesStep());
+    }
+    commit.Push();
     return true;
 }
 

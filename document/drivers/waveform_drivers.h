@@ -27,6 +27,9 @@ void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg);
 // is in its way).
 bool ApplySignalChanges(CTimingDoc& doc, const SignalPropFields& dlg);
 bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg);
+// Why the dialog's clock could not be applied ("Cannot apply. Offending delay '%s': " and what is
+// in its way), or empty when it can (or nothing changes). Changes nothing.
+std::string ClockChangeRefusal(CTimingDoc& doc, const ClockPropFields& dlg);
 bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg);
 
 void FillEdgePropDlg(CTimingDoc& doc, Waveform* waveform, std::int32_t edgeIndex, EdgePropFields& dlg);

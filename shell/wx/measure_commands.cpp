@@ -31,7 +31,7 @@ public:
     void ShowTimeCursor() override {
         if (m_pane) m_pane->GetView().m_showTimeCursor = true;
     }
-    int DisplayUnit() const override { return m_pane ? ContentOf(m_pane->GetDoc()).m_diagramSettings.displayUnit : kUnitNs; }
+    int DisplayUnit() const override { return m_pane ? ContentOf(m_pane->GetDoc()).m_diagramSettings.shownUnit : kUnitNs; }
     double FindNearestEdgeTime(double time, int bound) const override {
         return m_pane ? ContentOf(m_pane->GetDoc()).FindNearestEdgeTime(time, bound) : time;
     }

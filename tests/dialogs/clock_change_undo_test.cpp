@@ -38,7 +38,7 @@ protected:
         c->dutyCycle = 50;
         CopyName(c->sourceClock, source);
         c->frequencyFactor = factor;
-        BuildClockEdgesByHand(c, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(c, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
     }
     Waveform* Row(const char* name) { return static_cast<Waveform*>(FindWaveformByName(name, doc.m_waveforms)->item); }
     // The diagram as a save writes it.
@@ -230,9 +230,9 @@ TEST_F(ClockRows, TheCheckOfAClockChangeLeavesTheRowsToTheLastBit) {
 TEST_F(ClockRows, AClockCutAtItsRecordLimitSaysWhereItStops) {
     // A diagram in ps of 80 ns, where 4 is typed for a period of 4 ns: 501 records of 2 ps
     // reach 1002 ps.
-    doc.m_diagramSettings.displayUnit = kUnitPs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitPs;
     doc.m_diagramSettings.endOfDiagram = 80 * kNs;
-    const double ps = doc.DisplayUnitFactor();
+    const double ps = doc.ValueUnitFactor();
     AddClocks();
     Edit("CK", [](Dialog& d) { d.Type(kPeriod, "4"); });
     EXPECT_EQ(ListCount(Row("CK")->edges), kMaxClockRecords);

@@ -21,7 +21,7 @@ protected:
         Waveform* c = AddRow(name, kKindClock, kStateLow, {});
         c->clockPeriod = periodNs * kNs;
         c->dutyCycle = 50;
-        BuildClockEdgesByHand(c, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(c, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         return c;
     }
     // Opens the clock's dialog, runs step on it, and says how the run ended.
@@ -79,6 +79,8 @@ TEST_F(ClockDialog, ChecksRunInOrderAndShowTheirMessage) {
         {kFallingJitter, "-1", "'Falling Jitter' must be 0 or positive value"},
         {kRisingJitter, "4", ""},
         {kOffset, "1001", "Specified Offset greater than End Diagram"},
+        {kOffset, "tDCO", "'Offset' should be numeric"},  // no parameter: it would read as 0
+        {kOffset, "-2.5", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -91,7 +93,9 @@ TEST_F(ClockDialog, ChecksRunInOrderAndShowTheirMessage) {
             d.Cancel();
         });
         if (*c.message) {
-            EXPECT_EQ(Shown(), std::vector<std::string>{c.message});
+            // The check's message first; the lines after it name what was refused.
+            ASSERT_EQ(Shown().size(), 1u);
+            EXPECT_EQ(Shown()[0].substr(0, Shown()[0].find('\n')), c.message);
             EXPECT_EQ(result, 0);  // the dialog stays open
         } else {
             EXPECT_EQ(Shown(), std::vector<std::string>{});
@@ -123,7 +127,7 @@ TEST_F(ClockDialog, PlainOkChangesNothingThatWasNotEdited) {
     clock->clockOffset = 2.4 * kNs;
     clock->risingMin = 0.1 * kNs;
     clock->risingMax = 0.3 * kNs;
-    BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+    BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
     Waveform before = *clock;
     Edit([](Dialog& d) { d.Press(kIdOk); });
     EXPECT_EQ(clock->clockPeriod, before.clockPeriod);
@@ -143,7 +147,7 @@ TEST_F(ClockDialog, PlainOkChangesNothingThatWasNotEdited) {
 TEST_F(ClockDialog, PeriodReadsBackInTheUnitItWasShownIn) {
     for (auto [unit, shown] : {std::pair{kUnitMs, "2000"}, std::pair{kUnitS, "2000"}, std::pair{kUnitUs, "2000"}}) {
         SCOPED_TRACE(unit);
-        doc.m_diagramSettings.displayUnit = unit;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = unit;
         doc.m_diagramSettings.endOfDiagram = 1e6 * 1e12;
         clock->clockPeriod = 2e12;  // 2 ms
         // Named again for the lambda: clang 14 cannot capture a structured binding.
@@ -178,20 +182,34 @@ TEST_F(ClockDialog, ApplyRecordsOnTheDiagramItWasOpenedForAndCancelKeepsIt) {
     EXPECT_STREQ(clock->name, "clk");
 }
 
+// A refused change, by Apply or OK, leaves the dialog open with what was typed.
 TEST_F(ClockDialog, AnEditThatWouldBreakADelayIsRefusedNamingTheDelay) {
     AddDelay("D1", "clk", 1, "sig", 1, "5");  // clk rises at 5, sig at 15... the delay holds sig
     const double riseBefore = At(sig, 1);
-    Edit([](Dialog& d) {
-        d.Type(kPeriod, "200");  // the clock's first rise moves to 100: sig's first state would need 105
-        d.Press(kApply);
-        d.Cancel();
-    });
-    EXPECT_EQ(Shown(), (std::vector<std::string>{
-                            "Cannot apply. Offending delay 'D1': sig's edge would move to 105 ns, past its next edge at 45 ns"}));
-    EXPECT_EQ(messages.Messages()[0].caption, "Error found");
-    EXPECT_DOUBLE_EQ(clock->clockPeriod, 10 * kNs);
-    EXPECT_DOUBLE_EQ(At(sig, 1), riseBefore);
-    EXPECT_EQ(UndoText(), "(none)");
+    const std::string refusal =
+        "Cannot apply. Offending delay 'D1': sig's edge would move to 106 ns, past its next edge at 45 ns\n"
+        "Change the clock so that the delay keeps its room, or change the delay first.";
+    for (int button : {kApply, kIdOk}) {
+        messages.Clear();
+        bool open = false;
+        std::string period;
+        Edit([&](Dialog& d) {
+            d.Type(kPeriod, "200");  // the clock's first rise moves to 101: sig's first state would need 106
+            d.Type(kOffset, "1");
+            d.Press(button);
+            open = d.IsOpen();
+            period = d.Text(kPeriod);
+            EXPECT_EQ(d.Text(kOffset), "1");
+            d.Cancel();
+        });
+        EXPECT_EQ(Shown(), std::vector<std::string>{refusal}) << button;
+        EXPECT_EQ(messages.Messages()[0].caption, "Error found");
+        EXPECT_TRUE(open) << button;
+        EXPECT_EQ(period, "200") << button;
+        EXPECT_DOUBLE_EQ(clock->clockPeriod, 10 * kNs);
+        EXPECT_DOUBLE_EQ(At(sig, 1), riseBefore);
+        EXPECT_EQ(UndoText(), "(none)");
+    }
     // A change the delay can follow is recorded at once.
     messages.Clear();
     Edit([](Dialog& d) {
@@ -259,7 +277,7 @@ class ClockWithRowsOnItsEdges : public ClockDialog {
 protected:
     ClockWithRowsOnItsEdges() {
         clock->clockPeriod = 8 * kNs;
-        BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         s = AddSignal("S", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
         s2 = AddSignal("S2", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
         AddDelay("Delay1", "clk", 3, "S", 1, "1,5");
@@ -350,7 +368,9 @@ TEST_F(RowsOnADerivedClock, FollowItsSource) {
 TEST_F(RowsOnADerivedClock, ThatCannotFollowRefuseTheEdit) {
     AddRowOnHalf(6.5);  // T's high state would last half a unit
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Cannot apply. Offending delay 'Th1': T's edge would move to 6 ns, "
-                                                 "0.5 ns from its next edge at 6.5 ns, where it needs 2 ns"}));
+                                                 "0.5 ns from its next edge at 6.5 ns, where it needs 2 ns\n"
+                                                 "Change the clock so that the delay keeps its room, or change the "
+                                                 "delay first."}));
     EXPECT_DOUBLE_EQ(clock->clockPeriod, 8 * kNs);
     EXPECT_DOUBLE_EQ(At(t, 1), 5);
 }
@@ -441,8 +461,8 @@ TEST_F(ClockDialog, TheDerivedFactorReadsBackAsHeld) {
         WriteEdgesByHand([&] {
             CopyName(clock->sourceClock, "src");
             clock->frequencyFactor = factor;
-            clock->clockPeriod = DerivedClockPeriod(source, clock, doc.DisplayUnitFactor());
-            BuildClockEdges(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+            clock->clockPeriod = DerivedClockPeriod(source, clock, doc.ValueUnitFactor());
+            BuildClockEdges(clock, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         });
         const double period = clock->clockPeriod;
         std::string shown;

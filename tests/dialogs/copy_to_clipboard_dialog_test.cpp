@@ -24,7 +24,7 @@ protected:
 TEST_F(ClipboardDialog, OpensWithShownRowsUnitsAndCaption) {
     dlg.m_firstWaveform = "B";
     dlg.m_lastWaveform = "gone";
-    doc.m_diagramSettings.displayUnit = kUnitUs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitUs;
     dlg.Open();
     EXPECT_EQ(dlg.Template().title, "Copy to ClipBoard");
     EXPECT_EQ(dlg.State(kFrom).items, (std::vector<std::string>{"a", "b", "d"}));

@@ -59,8 +59,9 @@ TEST_F(DelayDialog, PreviewShowsTheValueOrHowItMeetsTheEdges) {
     } cases[] = {
         {delay, "", ""},
         {delay, "nothing", "Err!"},
-        {delay, "2.5", "2.5 = 3"},
-        {delay, "-2.5", "-2.5 = -3"},
+        {delay, "2.5", "2.5 = 2.5"},  // a value reads as itself
+        {delay, "-2.5", "-2.5 = -2.5"},
+        {delay, "0.01", "0.01 = 0.01"},
         {delay, "[3, 7]", "[3, 7] = 3,7"},
         {delay, "P", "P = 2,4"},
         {delay, "P + 1", "P + 1 = 3,5"},
@@ -69,6 +70,8 @@ TEST_F(DelayDialog, PreviewShowsTheValueOrHowItMeetsTheEdges) {
         {constraint, "[3, 9]", ""},
         {constraint, "4", "Time:9 ns Different than given value 4"},
         {constraint, "9", ""},
+        {constraint, "9.4", "Time:9 ns Different than given value 9.4"},  // not rounded to agree
+        {constraint, "[9.2, 12]", "Time:9 ns not in given margin [9.2,12]"},
     };
     for (const Case& c : cases) {
         std::string preview = "(not run)";
@@ -117,8 +120,10 @@ TEST_F(DelayDialog, ChecksRefuseInOrderAndNeverTouchTheLiveRecord) {
     using V = std::vector<std::string>;
     EXPECT_EQ(Typed(delay, {{kValue, "nothing"}}), V{"Enter a valid expression"});
     EXPECT_EQ(Typed(delay, {{kValue, "[7, 3]"}}), V{"Max value must be greater than Min value"});
-    // B's rise cannot pass its fall: the document's own message.
-    EXPECT_EQ(Typed(delay, {{kValue, "500"}}), V{"Edge Limitation:\nResulting state too big"});
+    // B's rise cannot pass its fall: the document's own message, naming the delay and the edge.
+    EXPECT_EQ(Typed(delay, {{kValue, "500"}}), V{"Edge Limitation:\nResulting state too big\nDelay 'D' (500): B's edge "
+                                                 "would move to 510 ns, past its next edge at 35 ns. Change its value "
+                                                 "or make room for the edge."});
     EXPECT_STREQ(delay->valueExpr, "5");
     EXPECT_EQ(doc.m_relationships->first ? SFirst(doc.m_relationships)->item : nullptr, delay);
     EXPECT_EQ(Actions(), 0);

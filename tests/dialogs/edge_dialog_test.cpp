@@ -1,6 +1,12 @@
 #include "dialogs/edge_prop_dlg.h"
+#include "document/design_file.h"
+#include "document/design_files.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
+#include "document/edit_operations.h"
+#include "document/model/lookups.h"
+#include "platform/binary_stream.h"
+#include "tests/document/hand_written_edges.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {
@@ -70,29 +76,38 @@ TEST_F(EdgeDialog, NextCarriesNoFieldOfThePreviousEdge) {
     EXPECT_DOUBLE_EQ(At(sig, 3), 20);
 }
 
+// Each refusal starts with its check's message and names what it refused, what is in the way and
+// what would pass.
 TEST_F(EdgeDialog, ChecksRefuseWithTheirMessages) {
     using V = std::vector<std::string>;
     EXPECT_EQ(Typed({{kLatest, "-1"}}), V{"'Uncertainty' must be 0 or positive value"});
-    EXPECT_EQ(Typed({{kTime, "1.5"}}), V{"'Time' should be numeric and not negative"});
-    EXPECT_EQ(Typed({{kTime, "9"}}), V{"Time Value too small"});
-    EXPECT_EQ(Typed({{kTime, "40"}}), V{"Time Value too big"});
-    EXPECT_EQ(Typed({{kLatest, "19"}}), V{"Uncertainty too Big"});  // the state is 20 long
+    EXPECT_EQ(Typed({{kTime, "1.5"}}),
+              V{"'Time' should be numeric and not negative\nYou typed \"1.5\": type a whole number of ns, 0 or more."});
+    EXPECT_EQ(Typed({{kTime, "9"}}), V{"Time Value too small\n9 ns would put the edge before the previous edge of sig, "
+                                       "at 10 ns: type 10 ns or more."});
+    EXPECT_EQ(Typed({{kTime, "40"}}), V{"Time Value too big\n40 ns would put the edge on or past the next edge of sig, "
+                                        "at 40 ns: type less than 40 ns."});
+    EXPECT_EQ(Typed({{kTime, "75"}}, 6), V{"Time Value too big\n75 ns would put the edge on or past the end of the last "
+                                           "state of sig, at 70 ns: type less than 70 ns."});
+    EXPECT_EQ(Typed({{kLatest, "19"}}), V{"Uncertainty too Big\nThe latest uncertainty 19 ns does not fit the state "
+                                          "after the edge of sig (20 ns): type less than 19 ns."});
     EXPECT_EQ(Typed({{kLatest, "18.9"}}), V{});
-    EXPECT_EQ(Typed({{kEarliest, "9"}}), V{"Uncertainty too Big"});  // the state before is 10 long
+    EXPECT_EQ(Typed({{kEarliest, "9"}}), V{"Uncertainty too Big\nThe earliest uncertainty 9 ns does not fit the state "
+                                           "before the edge of sig (10 ns): type less than 9 ns."});
     EXPECT_EQ(Typed({{kEarliest, "DEFAULT"}, {kLatest, "default"}}), V{});
     EXPECT_EQ(FindEdgeByIndex(sig, 4)->minUncertainty, kUncertaintyUnset);
     EXPECT_EQ(Typed({{kTime, "0"}}, 0), V{});  // the first edge may go to 0
 }
 
-// The time is shown in whole units; left so, the edge stays where it is, and the delay that
-// drives it from a clock is not tried with it moved by the rounding.
-TEST_F(EdgeDialog, AnEdgeADelayDrivesKeepsItsTimeShownRounded) {
+// The time is shown as the edge has it, whole or not; left so, the edge stays where it is, and the
+// delay that drives it from a clock is not tried with it moved.
+TEST_F(EdgeDialog, AnEdgeADelayDrivesKeepsItsTimeLeftAsShown) {
     AddRow("CLK", kKindClock, kStateLow, {{kStateLow, 50}, {kStateHigh, 50}});
     Waveform* dq = AddSignal("DQ", {{kStateLow, 52.5}, {kStateHigh, 47.5}});
     AddDelay("tCO", "CLK", 1, "DQ", 1, "2.5");
     ASSERT_DOUBLE_EQ(At(dq, 1), 52.5);
     host.Then([](Dialog& d) {
-        EXPECT_EQ(d.Text(kTime), "53");
+        EXPECT_EQ(d.Text(kTime), "52.5");
         d.Press(kIdOk);
         if (d.IsOpen()) d.Cancel();
     });
@@ -107,15 +122,17 @@ TEST_F(EdgeDialog, AnEdgeADelayDrivesKeepsItsTimeShownRounded) {
         d.Cancel();
     });
     EditEdgeProperties(doc, dq, 2);
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Some Clock does not allow this operation"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Some Clock does not allow this operation\nDelay 'tCO' (2.5): CLK's "
+                                                "edge would have to move to 51.5 ns, and CLK is a clock. Change its "
+                                                "value: a clock's edges move only with the clock's own settings."});
 }
 
-// An edge between units, shown rounded: a change of its bounds alone keeps its time, and Undo
+// An edge between units, shown as it is: a change of its bounds alone keeps its time, and Undo
 // gives back the bounds it had.
-TEST_F(EdgeDialog, ABoundsChangeKeepsATimeShownRounded) {
+TEST_F(EdgeDialog, ABoundsChangeKeepsATimeBetweenUnits) {
     Waveform* dq = AddSignal("DQ", {{kStateLow, 20.25}, {kStateHigh, 10}});
     host.Then([](Dialog& d) {
-        EXPECT_EQ(d.Text(kTime), "20");
+        EXPECT_EQ(d.Text(kTime), "20.25");
         d.Type(kLatest, "3");
         d.Press(kIdOk);
         if (d.IsOpen()) d.Cancel();
@@ -232,6 +249,61 @@ TEST_F(EdgeDialog, ALabelTheDialogCannotShowIsKeptUnlessAnotherIsPicked) {
     });
     EditEdgeProperties(doc, sig, 4);
     EXPECT_EQ(FindEdgeByIndex(sig, 4)->labelType, kLabelBlank);
+}
+
+// A bit row holds its bus's records in every field but the state: on its edge the fields the bus
+// decides are greyed, and an OK with them typed anyway records nothing. Its time is its own: a
+// move rebuilds the bus, whose records the move leaves their bits keep the value as it was
+// written and their unset bands unset.
+TEST_F(EdgeDialog, OnABitRowOnlyTheTimeIsTheRowsOwn) {
+    Waveform* bus = nullptr;
+    WriteEdgesByHand([&] {
+        bus = AppendExpandedBus(doc, "D[7:0]", 7, {{kStateInvalid, 10}, {kStateValid, 30}, {kStateInvalid, 40}}, 164);
+    });
+    doc.Edits().InsertRelationship(MakeRelationship("tD", kRelDelay, "sig", 1, "D[7:0]", 1, "[0, 5]"));
+    doc.History().Clear();
+    ASSERT_DOUBLE_EQ(FindEdgeByIndex(bus, 2)->maxUncertainty, 5 * kNs);
+    Waveform* bit = static_cast<Waveform*>(FindWaveformByName("D_0", doc.m_waveforms)->item);
+    ASSERT_DOUBLE_EQ(FindEdgeByIndex(bit, 2)->maxUncertainty, 5 * kNs);
+    const auto stored = [&] {
+        std::vector<std::uint8_t> bytes;
+        BinaryWriter out(bytes);
+        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
+                    doc.Files().DocumentLists());
+        return bytes;
+    };
+    const auto before = stored();
+    host.Then([](Dialog& d) {
+        for (int id : {kEarliest, kLatest, kLocked, kArrowHead, kShowGrid, kLabel}) EXPECT_FALSE(d.IsEnabled(id)) << id;
+        EXPECT_TRUE(d.IsEnabled(kTime));
+        d.Type(kLatest, "1");
+        d.Click(kArrowHead);
+        d.Press(kIdOk);
+        if (d.IsOpen()) d.Cancel();
+    });
+    EditEdgeProperties(doc, bit, 2);
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_EQ(stored(), before);
+
+    host.Then([](Dialog& d) {
+        d.Type(kTime, "14");
+        d.Press(kIdOk);
+        if (d.IsOpen()) d.Cancel();
+    });
+    EditEdgeProperties(doc, bit, 2);
+    ASSERT_EQ(UndoText(), "Edit Edge");
+    ASSERT_EQ(ListCount(bus->edges), 4);  // split where bit 0 now changes
+    ASSERT_DOUBLE_EQ(At(bus, 3), 14);
+    const Edge* value = FindEdgeByIndex(bus, 4);
+    EXPECT_EQ(value->state, kStateValid);
+    EXPECT_STREQ(value->ValueExpr(), "165") << "the bus value keeps the text it was given";
+    EXPECT_EQ(value->Text(), nullptr);
+    for (std::int32_t index : {0, 6}) {
+        const Edge* unknown = FindEdgeByIndex(bus, index);
+        EXPECT_EQ(unknown->minUncertainty, kUncertaintyUnset) << index;
+        EXPECT_EQ(unknown->maxUncertainty, kUncertaintyUnset) << index;
+        EXPECT_EQ(unknown->Text(), nullptr) << index;
+    }
 }
 
 TEST_F(EdgeDialog, OnAClockTheTimeAndBoundsCannotBeTyped) {

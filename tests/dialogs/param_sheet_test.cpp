@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "dialogs/param_sheet.h"
@@ -149,6 +151,37 @@ TEST_F(ParamSheetTest, AnExpressionRecomputesItsDependantsAndShowsErrorsInTheirC
     EXPECT_TRUE(Grid().Cell(2, kValue).tip.empty());
 }
 
+// With no decimals (a new user's setting) a value still reads as the number it is.
+TEST_F(ParamSheetTest, ValuesShowAsTheNumbersTheyAreWithNoDecimals) {
+    doc.m_numberFormat.decimals = 0;
+    const struct {
+        const char* name;
+        const char* expression;
+        const char* value;
+    } cases[] = {{"tH", "0.5,100", "0.5,100"}, {"tOD", "0.01", "0.01"}, {"fMDC", "2.5", "2.5"},
+                 {"tW", "fMDC * 4", "10"},     {"tThird", "1 / 3", "0.333333"}};
+    int row = 2;
+    for (const auto& c : cases) {
+        Type(row, kVariable, c.name);
+        Type(row, kExpression, c.expression);
+        EXPECT_EQ(Text(row, kValue), c.value) << c.name;
+        ++row;
+    }
+}
+
+// A value the delay it values cannot take is marked, and its tip names the delay, where the edge
+// would go and what stands in its way.
+TEST_F(ParamSheetTest, ARefusedValuesTipNamesTheDelayAndTheEdgeInItsWay) {
+    Type(1, kExpression, "30");  // Sig2's first edge would go from 15 to 40, past its next at 35
+    EXPECT_EQ(Text(1, kFlag), "!");
+    const std::string tip = Grid().Cell(1, kExpression).tip;
+    EXPECT_NE(tip.find("Resulting state too big"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("Delay 'Delay1' (Tpd): Sig2's edge would move to 40 ns, past its next edge at 35 ns"),
+              std::string::npos)
+        << tip;
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
+}
+
 TEST_F(ParamSheetTest, AValueMovesTheDelaysItValuesAndABrokenOneIsMarked) {
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
     Type(1, kExpression, "8");
@@ -195,6 +228,55 @@ TEST_F(ParamSheetTest, AValueGivesAnEdgeOneBandAndUndoGivesTheDiagramBackExactly
     doc.History().Redo();
     Type(2, kExpression, "25");  // one value again: the band goes with the range
     EXPECT_EQ(FindEdgeByIndex(sig2, 6)->maxUncertainty, kUncertaintyUnset);
+}
+
+// A range refused because the edge has its band from another delay stays as the sheet shows it:
+// the text typed, the value in force and the "!" with its reason come back from the saved file
+// (save, reopen and save give the same bytes); a TDML export carries the value in force, never
+// the refused text.
+TEST_F(ParamSheetTest, ARefusedValueComesBackFromItsFileAsTheSheetShowsIt) {
+    char pattern[] = "/tmp/refusedXXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    AddDelay("Other", "Sig1", 3, "Sig2", 1, "[-15, -13]");
+    Type(1, kExpression, "5,6");
+    ASSERT_EQ(Text(1, kFlag), "!");
+    ASSERT_EQ(Text(1, kValue), "5.00");
+    // Tpd's row as the sheet shows it, its value as it is held (the texts of the numbers follow
+    // the diagram's number format).
+    const auto shown = [](CVarView& view) {
+        CParamGrid& grid = view.Grid();
+        std::vector<std::string> cells;
+        for (int column : {kFlag, kVariable, kExpression, kDescription})
+            cells.push_back(grid.Cell(1, column).text + " | " + grid.Cell(1, column).tip);
+        const auto* p = static_cast<const Parameter*>(DFirst(ContentOf(view.GetDiagramDoc()).m_parameters)->item);
+        cells.push_back(FormatExact(p->minimum) + (p->isCouple ? "," + FormatExact(p->maximum) : ""));
+        return cells;
+    };
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    ASSERT_TRUE(doc.Files().StoreDesign(dir + "/0.vld"));
+    for (const std::string& name : {"0", "01"}) {
+        CTimingDoc reopened;
+        ASSERT_TRUE(reopened.Files().OnOpenDocument(dir + "/" + name + ".vld"));
+        CVarView sheetAgain(reopened);
+        EXPECT_EQ(shown(sheetAgain), shown(*sheet)) << name;
+        ASSERT_TRUE(reopened.Files().StoreDesign(dir + "/" + name + "1.vld"));
+    }
+    EXPECT_EQ(bytesOf(dir + "/011.vld"), bytesOf(dir + "/01.vld")) << "save, reopen and save";
+
+    ASSERT_TRUE(doc.Files().ExportTdml(dir + "/d.tdml"));
+    std::ifstream tdml(dir + "/d.tdml");
+    const std::string text((std::istreambuf_iterator<char>(tdml)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("5,6"), std::string::npos) << "the refused text is exported";
+    CTimingDoc imported;
+    ASSERT_TRUE(imported.Files().ImportTdml(dir + "/d.tdml"));
+    DListNode* tpd = FindParameterByName("Tpd", imported.m_parameters);
+    ASSERT_NE(tpd, nullptr);
+    EXPECT_STREQ(static_cast<Parameter*>(tpd->item)->expression, "5");
+    EXPECT_DOUBLE_EQ(static_cast<Parameter*>(tpd->item)->minimum, 5);
+    std::system(("rm -rf " + dir).c_str());
 }
 
 // An edit that moves no delay (a description, a value a delay refuses, an emptied expression, a

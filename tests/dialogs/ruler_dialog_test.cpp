@@ -35,16 +35,27 @@ protected:
     CustomRuler* ruler;
 };
 
+// Each refusal starts with its check's message; those between fields name the values and what
+// would pass.
 TEST_F(RulerDialog, ChecksRefuseInOrder) {
     using namespace ruler_dlg;
     using V = std::vector<std::string>;
     EXPECT_EQ(Typed({{kWidth, "0"}, {kSteps, "0"}}), V{"'Width' should be numeric not equal to 0"});
     EXPECT_EQ(Typed({{kSteps, "0"}, {kGridStart, "x"}}), V{"'Step' should be numeric not equal to 0"});
-    EXPECT_EQ(Typed({{kGridStart, "-1"}}), V{"'Start Value' should be numeric and not negative"});
-    EXPECT_EQ(Typed({{kBarEnd, "1e3"}}), V{"'End Value' should be numeric and not negative"});
+    EXPECT_EQ(Typed({{kGridStart, "-1"}}), V{"'Start Value' should be numeric and not negative\nYou typed \"-1\": "
+                                             "type a whole number of ns, 0 or more."});
+    EXPECT_EQ(Typed({{kBarEnd, "1e3"}}), V{"'End Value' should be numeric and not negative\nYou typed \"1e3\": type "
+                                           "a whole number of ns, 0 or more."});
+    // The grid lines' End is a whole number too: a fraction is refused, not cut.
+    EXPECT_EQ(Typed({{kGridEnd, "50.5"}}), V{"'Grid Lines End' should be numeric and not negative\nYou typed "
+                                             "\"50.5\": type a whole number of ns, 0 or more."});
     // The grid End follows a bar End of 0, and must pass the grid Start.
-    EXPECT_EQ(Typed({{kBarEnd, "0"}}), V{"Ending time must be greater than starting time"});
-    EXPECT_EQ(Typed({{kBarEnd, "1001"}}), V{"Specified Ending Time greater than End Diagram"});
+    EXPECT_EQ(Typed({{kBarEnd, "0"}}), V{"Ending time must be greater than starting time\nThe grid lines' End (0 ns) "
+                                         "is not after their Start (0 ns): type an End above the Start, at most the "
+                                         "bar's End."});
+    EXPECT_EQ(Typed({{kBarEnd, "1001"}}), V{"Specified Ending Time greater than End Diagram\nThe bar's End (1001 ns) "
+                                            "is past the end of the diagram (1000 ns): type 1000 or less, or press "
+                                            "End Event."});
     EXPECT_EQ(Typed({{kHeight, "6"}}), V{"Height too small (must be greater than 276 mils or 7mm)"});
     EXPECT_EQ(ListCount(doc.History().Records()), 0);
     EXPECT_EQ(Typed({{kHeight, "8"}}), V{});

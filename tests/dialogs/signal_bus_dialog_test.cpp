@@ -42,10 +42,10 @@ TEST_F(SignalBusDialog, SignalOpensOnItsValuesAndOkRecordsThem) {
         EXPECT_EQ(d.Template().title, "Signal Properties");
         EXPECT_TRUE(d.IsChecked(kLow));
         EXPECT_EQ(d.Text(kRisingEarliest), "2.00");
-        EXPECT_EQ(d.Text(kRisingSum), "5");
+        EXPECT_EQ(d.Text(kRisingSum), "5.00");
         d.Type(kRisingEarliest, "2.7");
-        d.Type(kRisingLatest, "3.6");
-        EXPECT_EQ(d.Text(kRisingSum), "5");  // whole parts
+        d.Type(kRisingLatest, "3.65");
+        EXPECT_EQ(d.Text(kRisingSum), "6.35");  // as typed, not their whole parts
         d.Click(kActiveLow);
         EXPECT_TRUE(d.IsChecked(kHigh));
         d.Click(kActiveLow);
@@ -58,6 +58,31 @@ TEST_F(SignalBusDialog, SignalOpensOnItsValuesAndOkRecordsThem) {
     EXPECT_DOUBLE_EQ(sig->risingMin, 2.7 * kNs);
     EXPECT_DOUBLE_EQ(sig->fallingMin, 0.0);
     EXPECT_EQ(UndoText(), "Edit Signal 'sig'");
+}
+
+// With no decimals (a new user's setting) a default uncertainty of 1.5 shows as 1.5, so that 2
+// typed over it is a change and is kept.
+TEST_F(SignalBusDialog, DefaultUncertaintyShowsAsHeldAndATypedValueIsKept) {
+    doc.m_numberFormat.decimals = 0;
+    const struct {
+        Waveform* w;
+        int earliest, latest;
+    } rows[] = {{sig, signal_dlg::kRisingEarliest, signal_dlg::kRisingLatest},
+                {bus, bus_dlg::kRisingEarliest, bus_dlg::kRisingLatest}};
+    for (const auto& row : rows) {
+        row.w->risingMin = row.w->risingMax = 1.5 * kNs;
+        Edit(row.w, [&row](Dialog& d) {
+            EXPECT_EQ(d.Text(row.earliest), "1.5");
+            EXPECT_EQ(d.Text(row.latest), "1.5");
+            EXPECT_EQ(d.Text(signal_dlg::kRisingSum), "3");
+            d.Type(row.earliest, "2");
+            EXPECT_EQ(d.Text(signal_dlg::kRisingSum), "3.5");
+            d.Press(kIdOk);
+        });
+        EXPECT_TRUE(Shown().empty()) << row.w->name;
+        EXPECT_DOUBLE_EQ(row.w->risingMin, 2 * kNs) << row.w->name;
+        EXPECT_DOUBLE_EQ(row.w->risingMax, 1.5 * kNs) << row.w->name;
+    }
 }
 
 TEST_F(SignalBusDialog, AnUnsetDefaultUncertaintyShowsAsNoneAndStaysUnset) {
@@ -179,7 +204,7 @@ TEST_F(SignalBusDialog, GridEditedThroughGridButtonReachesTheRowAndTheNextRowsDe
 TEST_F(SignalBusDialog, ApplyActsOnTheDiagramTheDialogWasOpenedFor) {
     using namespace signal_dlg;
     CTimingDoc other;
-    other.m_diagramSettings.displayUnit = kUnitNs;
+    other.m_diagramSettings.valueUnit = other.m_diagramSettings.shownUnit = kUnitNs;
     Waveform* twin = CopyWaveform(sig, 1);
     ListAppend(other.m_waveforms, twin);
     host.Then([](Dialog& d) {

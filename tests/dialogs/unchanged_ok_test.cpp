@@ -18,6 +18,8 @@
 #include "document/drivers/waveform_drivers.h"
 #include "document/design_files.h"
 #include "document/edit_history.h"
+#include "document/edit_operations.h"
+#include "document/object_copies.h"
 #include "document/model/lookups.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
@@ -213,6 +215,46 @@ TEST_F(UnchangedOk, ADerivedClockKeepsItsOwnOffsetThroughAnUnchangedDerivedOk) {
                               EXPECT_EQ(d.Text(clock_dlg::kOffset), offset);
                           }),
               "");
+}
+
+// What edits leave and the dialogs could not show as they are: graduations between whole display
+// units, a signal made a bus (its initial state no bus choice), a measure holding a value (its
+// dialog shows none). An unchanged OK keeps each as it is.
+TEST_F(UnchangedOk, WhatTheDialogsCannotShowStaysAsItIsOnAnUnchangedOk) {
+    const std::string file = (fs::temp_directory_path() / ("velmora-unchanged-made-" + std::to_string(::getpid()) + ".vld")).string();
+    saved.push_back(file);
+    {
+        CTimingDoc doc;
+        ASSERT_TRUE(doc.Files().LoadDesign(Example("bus_write.vld")));
+        CustomRuler* ruler = NewCustomRuler();
+        CopyName(ruler->name, "@&-Ruler9");
+        ruler->endTime = 100.5 * doc.ShownUnitFactor();
+        ruler->steps = 4;
+        RebuildRulerGraduations(ruler, -1);
+        ListAppend(doc.m_waveforms, ruler);
+        Waveform* req = static_cast<Waveform*>(doc.FindWaveformNode("REQ")->item);
+        ASSERT_EQ(req->kind, kKindSignal);
+        doc.Edits().ConvertWaveform(req, kKindBus);
+        Relationship* measure = NewRelationship();
+        measure->relKind = kRelMeasure;
+        CopyName(measure->name, "M9");
+        CopyName(measure->startRow, "REQ");
+        CopyName(measure->endRow, "ACK");
+        measure->startEdge = measure->endEdge = 1;
+        SetHeapText(&measure->valueExpr, "5");
+        ListAppend(doc.m_relationships, measure);
+        ASSERT_TRUE(doc.Files().StoreDesign(file));
+    }
+    auto ruler = [](CTimingDoc& d) { return static_cast<CustomRuler*>(d.FindWaveformNode("@&-Ruler9")->item); };
+    std::vector<Opening> cases = {
+        {"bus made of a signal", [](CTimingDoc& d) { EditWaveformProperties(d, static_cast<Waveform*>(d.FindWaveformNode("REQ")->item)); }},
+        {"measure with a value", [](CTimingDoc& d) {
+             EditObjectProperties(d, FindRelationshipByName("M9", d.m_relationships)->item);
+         }},
+    };
+    for (int g = 0; g < 4; ++g)
+        cases.push_back({"graduation " + std::to_string(g), [=](CTimingDoc& d) { EditGraduationMarkerProperties(d, ruler(d), g); }});
+    for (const Opening& c : cases) EXPECT_EQ(OkUnchanged(file, c), "") << c.what;
 }
 
 // The shipped ruler has no steps and the separator is lower than a row may be made: both are the

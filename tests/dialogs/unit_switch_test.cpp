@@ -1,8 +1,11 @@
-// The display unit chosen in the corner's selector changes how times read, never what a delay,
-// a parameter or a check means: whatever edit follows, in whichever unit, every edge, band and
-// check stays; a value typed afterwards reads in the unit shown; a save reopens the same.
+// The unit chosen in the corner's selector is the one times are shown in: it rewrites no value,
+// and no delay, parameter or check means anything else; whatever edit follows, in whichever unit
+// shown, every edge, band and check stays; a value typed reads in the unit written beside it (the
+// diagram's); a save reads back as it was, shown in the unit it was shown in.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,7 +38,7 @@ protected:
         Waveform* tck = AddRow("TCK", kKindClock, kStateLow, {});
         tck->clockPeriod = 100 * kNs;
         tck->dutyCycle = 50;
-        BuildClockEdgesByHand(tck, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(tck, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         AddSignal("TDO", {{kStateLow, 52}, {kStateHigh, 49}, {kStateLow, 299}});
         AddSignal("TMS", {{kStateLow, 101}, {kStateHigh, 251}, {kStateLow, 48}});
         AddSignal("TDI", {{kStateLow, 101}, {kStateHigh, 151}, {kStateLow, 148}});
@@ -56,14 +59,6 @@ protected:
         AddRelationship("sTDO", kRelSetup, "TDO", 3, "TCK", 11, "tS");
         WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
         doc.Modified().TakeSavePoint();
-    }
-    void AddParameter(const char* name, const char* expression) {
-        Parameter* p = NewParameter();
-        SetHeapText(&p->name, name);
-        SetHeapText(&p->expression, expression);
-        if (!doc.m_parameters) doc.m_parameters = ListCreate();
-        DListAppend(doc.m_parameters, p);
-        doc.Parameters().ReevaluateParameters(doc.m_parameters);
     }
     Waveform* Row(const char* name) {
         SListNode* n = FindWaveformByName(name, doc.m_waveforms);
@@ -103,19 +98,22 @@ protected:
         });
         EditWaveformProperties(doc, Row(from));
     }
-    // The unit as the corner's selector sets it.
-    void SwitchUnit(int unit) { doc.Edits().SetDisplayUnit(unit); }
-    // The diagram as a save writes it, read back into a new document.
-    std::vector<std::string> ParameterTexts() {
+    // The unit as the corner's selector sets it: the one times are shown in.
+    void SwitchUnit(int unit) { doc.m_diagramSettings.shownUnit = unit; }
+    // Every parameter's record and every relationship's value, as a save writes them.
+    std::vector<std::string> ValueTexts() {
         std::vector<std::string> texts;
-        for (const Parameter* p : DItems<Parameter>(doc.m_parameters)) texts.push_back(p->expression ? p->expression : "");
+        for (const Parameter* p : DItems<Parameter>(doc.m_parameters))
+            texts.push_back(std::string(p->expression ? p->expression : "") + " " + std::to_string(p->minimum) + " " +
+                            std::to_string(p->maximum) + " " + std::to_string(p->isCouple) + std::to_string(p->valueValid));
         for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) texts.push_back(r->valueExpr ? r->valueExpr : "");
         return texts;
     }
 };
 
-TEST_F(JtagScan, AClockRenamedAfterAUnitSwitchMovesNothingAndChangesNoCheck) {
+TEST_F(JtagScan, AClockRenamedWhileAnotherUnitIsShownMovesNothingAndChangesNoCheck) {
     const Picture was = Now();
+    const std::vector<std::string> texts = ValueTexts();
     ASSERT_EQ(BrokenDelays(), std::vector<std::string>{});
     ASSERT_EQ(was.checks, (std::vector<int>{1, 1, 1, 1, 1}));
     ASSERT_DOUBLE_EQ(At(Row("TMS"), 1), 101);
@@ -132,159 +130,93 @@ TEST_F(JtagScan, AClockRenamedAfterAUnitSwitchMovesNothingAndChangesNoCheck) {
         // Everything propagated again still moves nothing.
         WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
         ExpectSame(Now(), was, "propagated again");
-        // Undo takes back the rename, then the switch.
+        EXPECT_EQ(ValueTexts(), texts);
+        // Undo takes back the rename, the one step.
         doc.History().Undo();
-        doc.History().Undo();
-        EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitNs);
+        EXPECT_EQ(UndoText(), "(none)");
+        EXPECT_EQ(doc.m_diagramSettings.valueUnit, kUnitNs);
         EXPECT_FALSE(doc.IsModified());
         ExpectSame(Now(), was, "undone");
     }
 }
 
-// A value typed after the switch reads in the unit shown, beside values that kept their meaning.
-TEST_F(JtagScan, AValueTypedAfterTheSwitchReadsInTheUnitShown) {
+// A value typed while ps is shown reads in the unit written beside it, the diagram's; the edges
+// the dialog names read in the unit shown.
+TEST_F(JtagScan, AValueTypedWhilePsIsShownReadsInTheUnitBesideIt) {
     SwitchUnit(kUnitPs);
-    host.Then([](Dialog& d) {
-        d.Type(delay_dlg::kValue, "2500");
+    std::string unit, startEdge;
+    host.Then([&](Dialog& d) {
+        unit = d.Text(delay_dlg::kValueUnit);
+        startEdge = d.Text(delay_dlg::kStartEdge);
+        d.Type(delay_dlg::kValue, "2.5");
         d.Press(kIdOk);
         if (d.IsOpen()) d.Cancel();
     });
     EditRelationshipProperties(doc, Rel("vTDI"));
     EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_EQ(unit, "ns");
+    EXPECT_EQ(startEdge, "Signal: TCK   Edge : 100000 ps");
     EXPECT_DOUBLE_EQ(At(Row("TDI"), 1), 102.5);
     EXPECT_DOUBLE_EQ(At(Row("TMS"), 1), 101);
     EXPECT_DOUBLE_EQ(At(Row("TDO"), 1), 52);
     EXPECT_EQ(BrokenDelays(), std::vector<std::string>{});
 }
 
-TEST_F(JtagScan, ASwitchAndBackGivesBackEveryText) {
-    const std::vector<std::string> texts = ParameterTexts();
-    const Picture was = Now();
-    for (const int unit : {kUnitPs, kUnitUs, kUnitMs, kUnitS}) {
+// A check is judged in the unit its value reads in: a setup of 1234 ps that measures 1240 ps
+// stays violated whichever unit shows it (in whole ns both would read 1).
+TEST_F(JtagScan, ACheckKeepsItsResultInEveryUnitShown) {
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitPs;
+    Waveform* d = AddSignal("D", {{kStateLow, 98.76}, {kStateHigh, 301.24}});
+    ASSERT_NE(d, nullptr);
+    Relationship* setup = AddRelationship("SU0", kRelSetup, "D", 1, "TCK", 3, "1234");
+    Relationship* exact = AddRelationship("SU1", kRelSetup, "D", 1, "TCK", 3, "1240");
+    for (const int unit : {kUnitPs, kUnitNs, kUnitUs, kUnitPs}) {
         SCOPED_TRACE(TimeUnitLabel(unit));
         SwitchUnit(unit);
-        SwitchUnit(kUnitNs);
-        EXPECT_EQ(ParameterTexts(), texts);
-        ExpectSame(Now(), was, "back");
+        EXPECT_EQ(doc.Delays().CheckConstraintMargin(setup), 0);
+        EXPECT_EQ(doc.Delays().CheckConstraintMargin(exact), 1);
     }
 }
 
-TEST_F(JtagScan, ADiagramSavedInPsReopensWithTheSameMeaning) {
+// Saved while ps is shown, the file keeps the unit its values read in, which every build reads
+// them in; the unit shown comes back with it. Shown in its own unit again, the file is the one
+// it was, byte for byte.
+TEST_F(JtagScan, ADiagramSavedWhilePsIsShownReadsAsItWasAndShowsPsAgain) {
+    const std::vector<std::string> texts = ValueTexts();
     const Picture was = Now();
-    SwitchUnit(kUnitPs);
     const std::string path = UniqueTempPath("unit-switch").string() + ".vld";
-    ASSERT_TRUE(doc.Files().StoreDesign(path));
+    auto bytes = [&] {
+        EXPECT_TRUE(doc.Files().StoreDesign(path));
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> original = bytes();
+    SwitchUnit(kUnitPs);
+    const std::vector<char> inPs = bytes();
     CTimingDoc reopened;
     ASSERT_TRUE(reopened.Files().LoadDesign(path));
-    std::filesystem::remove(path);
-    EXPECT_EQ(reopened.m_diagramSettings.displayUnit, kUnitPs);
+    EXPECT_EQ(reopened.m_diagramSettings.valueUnit, kUnitNs);
+    EXPECT_EQ(reopened.m_diagramSettings.shownUnit, kUnitPs);
     double mn = 0, mx = 0;
-    // What an earlier build reads: the parameter's values in the file's unit.
     ASSERT_EQ(reopened.Parameters().EvaluateParameterValue("tDO", &mn, &mx), kEvalCouple);
-    EXPECT_DOUBLE_EQ(mn * reopened.DisplayUnitFactor(), 2 * kNs);
-    EXPECT_DOUBLE_EQ(mx * reopened.DisplayUnitFactor(), 15 * kNs);
-    ASSERT_EQ(reopened.Parameters().EvaluateParameterValue(Rel("dTDO")->valueExpr, &mn, &mx), kEvalCouple);
-    EXPECT_DOUBLE_EQ(mn * reopened.DisplayUnitFactor(), 2 * kNs);
+    EXPECT_DOUBLE_EQ(mn * reopened.ValueUnitFactor(), 2 * kNs);
+    EXPECT_DOUBLE_EQ(mx * reopened.ValueUnitFactor(), 15 * kNs);
     WriteEdgesByHand([&] { reopened.Delays().PropagateAllDelays(); });
     std::vector<double> edges;
     for (const Waveform* w : SItems<Waveform>(reopened.m_waveforms))
         for (const Edge* e : SItems<Edge>(w->edges)) edges.insert(edges.end(), {e->duration, e->minUncertainty, e->maxUncertainty});
     ASSERT_EQ(edges.size(), was.edges.size());
     for (std::size_t i = 0; i < edges.size(); ++i) EXPECT_NEAR(edges[i], was.edges[i], 1.0) << i;
-}
-
-// How each kind of value text is written in the new unit: a number keeps its digits, a formula
-// its form where that keeps its value, and only what no rewriting keeps becomes its value.
-TEST_F(JtagScan, EachValueTextIsWrittenSoThatItMeansTheSameTime) {
-    struct Case {
-        const char* text;
-        int unit;
-        const char* written;
-    } cases[] = {
-        {"2,15", kUnitPs, "2000,15000"},
-        {"-0.5, 0.25", kUnitPs, "-500, 250"},
-        {"[2, 4]", kUnitPs, "[2000, 4000]"},
-        {"2.5", kUnitUs, "0.0025"},
-        {"1234.5", kUnitS, "0.0000012345"},
-        {"-0,0", kUnitPs, "-0,0"},              // nothing to shift: as it stands
-        {"tHOV*2", kUnitPs, "tHOV*2"},           // a factor times a time: the time follows
-        {"max(tDO, tHOV)", kUnitUs, "max(tDO, tHOV)"},
-        {"tHOV + 0.5", kUnitPs, "tHOV + 500"},   // a time added: the number follows
-        {"2*3", kUnitPs, "6000"},                // neither keeps it: the value
-        {"X#10", kUnitPs, "16000"},
-        {"tHOV", kUnitPs, "tHOV"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " to " + TimeUnitLabel(c.unit));
-        AddParameter("p", c.text);
-        // p is a time: a relationship's value reads it.
-        AddRelationship("kp", kRelConstraint, "TMS", 1, "TDI", 1, "p");
-        Relationship* r = AddRelationship("k", kRelConstraint, "TMS", 1, "TDI", 1, c.text);
-        SwitchUnit(c.unit);
-        EXPECT_STREQ(static_cast<Parameter*>(DLast(doc.m_parameters)->item)->expression, c.written);
-        EXPECT_STREQ(r->valueExpr, c.written);
-        doc.History().Undo();
-        EXPECT_STREQ(static_cast<Parameter*>(DLast(doc.m_parameters)->item)->expression, c.text);
-        EXPECT_STREQ(r->valueExpr, c.text);
-        DListRemove(doc.m_parameters, DLast(doc.m_parameters), FreeParameterItem);
-        ListRemove(doc.m_relationships, SLast(doc.m_relationships), FreeRelationship);
-        ListRemove(doc.m_relationships, SLast(doc.m_relationships), FreeRelationship);
-    }
-}
-
-// A switch writes each parameter's text for the new unit and keeps the value in force; one
-// switched there and back is the record it was, field for field.
-TEST_F(JtagScan, ASwitchKeepsEveryParameterRecordAndBackGivesItAgain) {
-    struct Record {
-        std::string expression;
-        int valid, couple;
-        double minimum, maximum;
-        bool operator==(const Record&) const = default;
-    };
-    auto record = [&](const char* name) {
-        DListNode* n = FindParameterByName(name, doc.m_parameters);
-        EXPECT_NE(n, nullptr) << name;
-        const auto* p = n ? static_cast<const Parameter*>(n->item) : nullptr;
-        return p ? Record{p->expression ? p->expression : "", p->valueValid, p->isCouple, p->minimum, p->maximum}
-                 : Record{};
-    };
-    struct Case {
-        const char* what;
-        std::function<void()> edit;
-        const char* parameter;
-        Record inPs;
-    } cases[] = {
-        // A range refused by a check: the text is kept beside the former value, which stays in
-        // force; both keep their times.
-        {"refused range",
-         [&] {
-             auto* p = static_cast<Parameter*>(FindParameterByName("tHOV", doc.m_parameters)->item);
-             SetHeapText(&p->expression, "-4.74,-4.6");
-         },
-         "tHOV", {"-4740,-4600", 1, 1, 1000, 3000}},
-        // A plain number that no relationship reads (a bus value, a count) is no time.
-        {"count", [&] { AddParameter("N", "4"); }, "N", {"4", 1, 0, 4, 0}},
-        // The parameter Delay Properties makes of a typed single value.
-        {"typed value",
-         [&] {
-             host.Then([](Dialog& d) {
-                 d.Type(delay_dlg::kValue, "3.5");
-                 d.Press(kIdOk);
-                 if (d.IsOpen()) d.Cancel();
-             });
-             EditRelationshipProperties(doc, Rel("dTDO"));
-         },
-         "dTDO", {"3500", 1, 0, 3500, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.edit();
-        const Record was = record(c.parameter);
-        SwitchUnit(kUnitPs);
-        EXPECT_TRUE(record(c.parameter) == c.inPs) << record(c.parameter).expression << " " << record(c.parameter).minimum;
-        SwitchUnit(kUnitNs);
-        EXPECT_TRUE(record(c.parameter) == was) << record(c.parameter).expression << " " << record(c.parameter).maximum;
-    }
+    // Only the unit shown differs from the file as it was.
+    ASSERT_EQ(inPs.size(), original.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < inPs.size(); ++i) differing += inPs[i] != original[i];
+    EXPECT_GT(differing, 0u);
+    EXPECT_LE(differing, 4u);
+    SwitchUnit(kUnitNs);
+    EXPECT_EQ(bytes(), original);
+    EXPECT_EQ(ValueTexts(), texts);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

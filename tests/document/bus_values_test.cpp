@@ -120,7 +120,8 @@ TEST_F(Bus, BitRowEditsRebuildTheBus) {
     Waveform* bus = AddBus();
     doc.Buses().UpdateBusRows(bus);
     // Every bit 0 in the first interval: high impedance becomes low. In the second, the valid 5
-    // loses its two set bits and stays valid with the value 0.
+    // loses its two set bits and stays valid with the value 0. The third keeps its bits, and so
+    // its text as it was written.
     for (int i = 0; i < 8; ++i) FindEdgeByIndex(Row(("DATA_" + std::to_string(i)).c_str()), 0)->state = kStateLow;
     FindEdgeByIndex(Row("DATA_0"), 2)->state = kStateLow;
     FindEdgeByIndex(Row("DATA_2"), 2)->state = kStateLow;
@@ -128,12 +129,30 @@ TEST_F(Bus, BitRowEditsRebuildTheBus) {
     EXPECT_EQ(States(bus), (std::vector<std::int32_t>{kStateLow, kStateValid, kStateInvalid}));
     EXPECT_STREQ(FindEdgeByIndex(bus, 2)->ValueExpr(), "0");
     EXPECT_STREQ(FindEdgeByIndex(bus, 2)->Text(), "B#00000000");
-    EXPECT_STREQ(FindEdgeByIndex(bus, 4)->Text(), "B#0000ZZ11");
+    EXPECT_STREQ(FindEdgeByIndex(bus, 4)->Text(), "B0000ZZ11");
     // One bit set: valid with the value in the bus's radix.
     bus->radix = kRadixHex;
     FindEdgeByIndex(Row("DATA_4"), 2)->state = kStateHigh;
     RebuildFromBitRow(Row("DATA_4"));
     EXPECT_STREQ(FindEdgeByIndex(bus, 2)->ValueExpr(), "X#10");
+}
+
+// A valid state given no value has bits no one knows: its bit rows show Invalid there, and the
+// bus built back from them after an edit elsewhere keeps it valid with no value (not 0, not
+// Invalid).
+TEST_F(Bus, AValidStateWithNoValueGivesInvalidBitsAndStaysValid) {
+    Waveform* bus = AddBus();
+    SetEdgeExpressionText(FindEdgeByIndex(bus, 2), nullptr);
+    doc.Buses().UpdateBusRows(bus);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(FindEdgeByIndex(Row(("DATA_" + std::to_string(i)).c_str()), 2)->state, kStateInvalid);
+    }
+    FindEdgeByIndex(Row("DATA_0"), 0)->state = kStateLow;
+    RebuildFromBitRow(Row("DATA_0"));
+    EXPECT_EQ(States(bus), (std::vector<std::int32_t>{kStateInvalid, kStateValid, kStateInvalid}));
+    const Edge* valid = FindEdgeByIndex(bus, 2);
+    EXPECT_TRUE(!valid->ValueExpr() || !valid->ValueExpr()[0]) << valid->ValueExpr();
 }
 
 TEST_F(Bus, EdgesCloserThan100FemtosecondsAreOneAndReferencesFollowTheirTimes) {

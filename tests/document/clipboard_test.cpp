@@ -12,12 +12,15 @@
 
 #include "document/bus_rows.h"
 #include "document/clipboard_transfer.h"
+#include "document/delay_propagation.h"
 #include "document/design_files.h"
 #include "document/drivers/waveform_dialogs.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
+#include "document/expression_evaluator.h"
+#include "document/merged_values.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
@@ -196,7 +199,7 @@ TEST_F(Clipboard, PasteSaysWhereItCutRowsAtTheDiagramsEnd) {
 
     CTimingDoc doc;
     doc.m_diagramSettings.endOfDiagram = 500e6;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     copy("Short");
     doc.Clipboard().Paste(0.0, 0.0);
     EXPECT_TRUE(app.statusTexts.empty()) << app.statusTexts.front();
@@ -214,10 +217,10 @@ TEST_F(Clipboard, PasteSaysWhereItCutRowsAtTheDiagramsEnd) {
 
     // In microseconds, on an end that is no whole unit.
     doc.m_diagramSettings.endOfDiagram = 512.5e6;
-    doc.m_diagramSettings.displayUnit = kUnitUs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitUs;
     doc.m_numberFormat = NumberFormat{2};
     doc.Clipboard().Paste(0.0, 0.0);
-    EXPECT_EQ(app.status.Shown(), "Pasted rows cut at the end of the diagram, 0.51 us");
+    EXPECT_EQ(app.status.Shown(), "Pasted rows cut at the end of the diagram, 0.5125 us");  // not 0.51
 }
 
 // The word of a cut goes once it is no longer true: after the undo of the step that cut, or a
@@ -237,7 +240,7 @@ TEST_F(Clipboard, TheWordOfACutAtTheEndLastsAsLongAsTheCut) {
     }
     CTimingDoc doc;
     doc.m_diagramSettings.endOfDiagram = 300e6;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     app.SetStatusText("Ready");
     const std::string merged = "Merged rows cut at the end of the diagram, 300 ns";
 
@@ -434,6 +437,91 @@ TEST_F(Clipboard, MergeKeepsOneBreakPerTimeAndNoDuplicateParameters) {
     EXPECT_EQ(ListCount(doc.m_parameters), 2);
 }
 
+// A relationship of an older file gives its value a parameter as it is merged: undo takes that
+// parameter away with the rest of what the merge added, and redo brings it back.
+TEST_F(Clipboard, UndoOfAMergeTakesAwayTheParametersItMadeOfValues) {
+    const std::string other = (dir / "older.vld").string();
+    {
+        CTimingDoc d;
+        AddRow(d, "a");
+        AddRow(d, "b");
+        d.m_relationships = ListCreate();
+        ListAppend(d.m_relationships, MakeRelationship("D1", kRelDelay, "a", 1, "b", 1, "0"));
+        ASSERT_TRUE(d.Files().StoreDesign(other));
+    }
+    CTimingDoc doc;
+    AddRow(doc, "m");
+    app.fileNameAnswers.push_back(other);
+    doc.Clipboard().MergeDiagrams();
+    ASSERT_STREQ(doc.History().UndoDescription(), "Merge Diagrams");
+    ASSERT_EQ(ListCount(doc.m_parameters), 1);
+    EXPECT_STREQ(static_cast<Parameter*>(DFirst(doc.m_parameters)->item)->expression, "0");
+    doc.History().Undo();
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"m"}));
+    EXPECT_EQ(ListCount(doc.m_parameters), 0);
+    doc.History().Redo();
+    EXPECT_EQ(ListCount(doc.m_parameters), 1);
+}
+
+// A file in ps (a user's RGMII skew diagram) merged into a diagram in ns: its values read in ps.
+// Its plain numbers and ranges are written in ns, so that every setup, hold and delay keeps its
+// time; what cannot be told to be a time is named. Alone or merged, each check holds.
+TEST_F(Clipboard, MergeReadsTheMergedFilesValuesInItsUnit) {
+    const std::string rgmii = std::string(VELMORA_TEST_DATA) + "/rgmii_tx.vld";
+    CTimingDoc alone;
+    ASSERT_TRUE(alone.Files().LoadDesign(rgmii));
+    ASSERT_EQ(alone.m_diagramSettings.valueUnit, kUnitPs);
+    std::vector<std::string> checks;
+    for (Relationship* r : SItems<Relationship>(alone.m_relationships))
+        checks.push_back(std::string(r->name) + " " + std::to_string(alone.Delays().CheckConstraintMargin(r)));
+
+    CTimingDoc doc;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
+    doc.m_diagramSettings.endOfDiagram = 100e6;
+    app.fileNameAnswers.push_back(rgmii);
+    doc.Clipboard().MergeDiagrams();
+    std::vector<std::string> merged, expressions;
+    for (Relationship* r : SItems<Relationship>(doc.m_relationships))
+        merged.push_back(std::string(r->name) + " " + std::to_string(doc.Delays().CheckConstraintMargin(r)));
+    EXPECT_EQ(merged, checks);
+    for (const Parameter* p : DItems<Parameter>(doc.m_parameters)) expressions.push_back(std::string(p->name) + " = " + p->expression);
+    EXPECT_EQ(expressions, (std::vector<std::string>{"tSKT = -0.5,0.5", "tSU = 1", "tH = 0.8", "tSETUP = tSU,1000000",
+                                                     "tHOLD = tH,1000000", "tTXC = 8", "tCLK250 = 4", "tDLY = 2"}));
+    double mn = 0, mx = 0;
+    ASSERT_EQ(doc.Parameters().EvaluateParameterValue("tSKT", &mn, &mx), kEvalCouple);
+    EXPECT_DOUBLE_EQ(mn, -0.5);
+    EXPECT_DOUBLE_EQ(mx, 0.5);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "'rgmii_tx.vld' reads its values in ps, this diagram in ns: its plain numbers and ranges were read as "
+              "times and written in ns.\n"
+              "No relationship reads these as times; a count or a ratio among them needs its number back:\n"
+              "    parameter 'tSU' = 1000 -> 1\n    parameter 'tH' = 800 -> 0.8\n    parameter 'tTXC' = 8000 -> 8\n"
+              "    parameter 'tCLK250' = 4000 -> 4\n    parameter 'tDLY' = 2000 -> 2\n"
+              "These were kept as written and now read in ns; check them:\n"
+              "    parameter 'tSETUP' = tSU,1000000\n    parameter 'tHOLD' = tH,1000000");
+}
+
+// A merged plain number or range keeps its digits, moved by the powers of ten between the units;
+// any other text is none of them.
+TEST(MergedValues, PlainNumbersAndRangesShiftDigitByDigit) {
+    struct Case {
+        const char* text;
+        int digits;
+        const char* shifted;  // none: not a plain value
+    } cases[] = {
+        {"5", -3, "0.005"},   {"-500, 500", -3, "-0.5,0.5"}, {"2.5", 3, "2500"},   {".5", 3, "500"},
+        {"+1.25", 6, "1250000"}, {"-0", 3, "0"},            {"2.5e3", -3, "2.5e0"}, {"1e-2", 3, "1e1"},
+        {"tA", 3, nullptr},   {"2*3", 3, nullptr},          {"1,2,3", 3, nullptr},  {"", 3, nullptr},
+        {"1.2.3", 3, nullptr}, {"5e", 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string shifted;
+        EXPECT_EQ(ShiftPlainValue(c.text, c.digits, &shifted), c.shifted != nullptr) << c.text;
+        if (c.shifted) EXPECT_EQ(shifted, c.shifted) << c.text;
+    }
+}
+
 TEST_F(Clipboard, MergeLeavesOutWhatLiesBeyondTheDiagramsEnd) {
     const std::string other = (dir / "long.vld").string();
     {
@@ -483,7 +571,7 @@ protected:
         {
             CTimingDoc d;
             d.m_diagramSettings.endOfDiagram = 200e6;
-            d.m_diagramSettings.displayUnit = kUnitNs;
+            d.m_diagramSettings.valueUnit = d.m_diagramSettings.shownUnit = kUnitNs;
             Waveform* clk = AppendTimingRow(d, "Clk1", kKindClock, kStateLow, {});
             clk->clockPeriod = 20e6;
             clk->dutyCycle = 50;

@@ -107,7 +107,8 @@ inline void AddSeparator(Fields& out, const std::string& prefix, const WaveformS
 
 inline void AddSettings(Fields& out, const DiagramSettings& s) {
     const std::string prefix = "settings";
-    DESIGN_FIELD(s, firstInt); DESIGN_FIELD(s, zoom); DESIGN_FIELD(s, displayUnit); DESIGN_FIELD(s, endOfDiagram);
+    DESIGN_FIELD(s, firstInt); DESIGN_FIELD(s, zoom); DESIGN_FIELD(s, valueUnit); DESIGN_FIELD(s, shownUnit);
+    DESIGN_FIELD(s, endOfDiagram);
     DESIGN_FIELD(s, nameColumnWidth); DESIGN_FIELD(s, markedWaveform); DESIGN_FIELD(s, subscriptFirstChar);
     DESIGN_FIELD(s, subscriptPercent); DESIGN_FIELD(s, subscriptOffset); DESIGN_FIELD(s, undefinedHatch);
     DESIGN_FIELD(s, uncertaintyHatch); DESIGN_FIELD(s, marginTop); DESIGN_FIELD(s, marginBottom);

@@ -459,7 +459,8 @@ struct FullDiagram {
     DesignLists lists;
     FullDiagram() {
         s.zoom = 2.5;
-        s.displayUnit = kUnitPs;
+        s.valueUnit = kUnitPs;
+        s.shownUnit = kUnitUs;
         s.endOfDiagram = 1e9;
         s.nameColumnWidth = 2500;
         CopyName(s.markedWaveform, "clk");
@@ -571,9 +572,14 @@ struct FullDiagram {
         FlagEvent* f = NewFlagEvent();
         CopyName(f->name, "Flag1");
         CopyName(f->flagType, "Interrupt");
-        CopyName(f->displayName, "F");  // an empty one would read back as the name
+        CopyName(f->displayName, "F");
         f->storedTop = 2100;
         ListAppend(lists.flagEvents, f);
+        // A flag added with its name left as the dialog proposed it: it shows its name.
+        FlagEvent* unnamed = NewFlagEvent();
+        CopyName(unnamed->name, "Flag2");
+        CopyName(unnamed->flagType, "Wait");
+        ListAppend(lists.flagEvents, unnamed);
     }
     ~FullDiagram() { FreeDesignLists(lists); }
 };
@@ -598,6 +604,8 @@ TEST(DesignFile, EveryObjectKindRoundTripsByteForByte) {
     EXPECT_EQ(second, first) << "first difference at byte " << (diff.first - first.begin());
 
     EXPECT_DOUBLE_EQ(l.settings.zoom, 2.5);
+    EXPECT_EQ(l.settings.valueUnit, kUnitPs);
+    EXPECT_EQ(l.settings.shownUnit, kUnitUs);
     EXPECT_EQ(l.settings.subscriptOffset, 3);
     EXPECT_EQ(l.settings.subscriptPercent, 70);
     EXPECT_EQ(l.settings.headerFooterFont[2], d.s.headerFooterFont[2]);
@@ -628,6 +636,43 @@ TEST(DesignFile, EveryObjectKindRoundTripsByteForByte) {
     auto* f = static_cast<FlagEvent*>(SFirst(l.lists.flagEvents)->item);
     EXPECT_STREQ(f->flagType, "Interrupt");
     EXPECT_EQ(f->storedTop, 2100);
+    EXPECT_STREQ(static_cast<FlagEvent*>(SFirst(l.lists.flagEvents)->next->item)->displayName, "Flag2");
+}
+
+// The unit times are shown in travels in the first of the three integers an earlier build keeps
+// and uses for nothing, marked, and only where that integer is 0; the head keeps the unit the
+// values read in. Shown in that unit, the integers are written as read.
+TEST(DesignFile, TheShownUnitTravelsWhereEarlierBuildsKeepAnIntegerTheyDoNotRead) {
+    struct Case {
+        std::int32_t first, shown;
+        std::int32_t written, readShown, readFirst;
+    } cases[] = {
+        {0, kUnitNs, 0, kUnitNs, 0},
+        {0, kUnitUs, kShownUnitMark + kUnitUs, kUnitUs, 0},
+        {7, kUnitNs, 7, kUnitNs, 7},
+        {7, kUnitUs, 7, kUnitNs, 7},                        // not the program's: it stays
+        {kShownUnitMark + 9, kUnitNs, kShownUnitMark + 9, kUnitNs, kShownUnitMark + 9},  // no unit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        DiagramSettings s;
+        s.valueUnit = kUnitNs;
+        s.shownUnit = c.shown;
+        s.fileInts[0] = c.first;
+        s.fileInts[2] = 9;
+        const Bytes bytes = Write(s, DesignLists{});
+        Loaded l;
+        Read(bytes, l);
+        EXPECT_EQ(l.settings.valueUnit, kUnitNs);
+        EXPECT_EQ(l.settings.shownUnit, c.readShown);
+        EXPECT_EQ(l.settings.fileInts[0], c.readFirst);
+        EXPECT_EQ(l.settings.fileInts[2], 9);
+        // The file holds c.written there: what an earlier build reads, and writes back as it is.
+        DiagramSettings earlier = l.settings;
+        earlier.fileInts[0] = c.written;
+        earlier.shownUnit = earlier.valueUnit;
+        EXPECT_EQ(Write(earlier, DesignLists{}), bytes);
+    }
 }
 
 TEST(DesignFile, LongTextsReadBackWhole) {

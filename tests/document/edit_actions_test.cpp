@@ -51,7 +51,7 @@ const ActionCase kCases[] = {
     {"Insert Break", [](EditTest& t) { t.d.Edits().InsertTimeBreak(300 * kNs, 1); }},
     {"Add State", [](EditTest& t) { t.d.Edits().AddState(t.a, 5 * kNs); }},
     {"Modif State level", [](EditTest& t) { t.d.Edits().SetStateLevel(t.a, 2, -1); }},
-    {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.a, 2); }},
+    {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.a, 0); }},  // a High state made Low
     {"Edit State",
      [](EditTest& t) {
          Edge* edited = CopyEdge(EdgeOf(t.a, 2));
@@ -315,7 +315,7 @@ TEST_F(EditTest, UndoPutsRelationshipsAndAnnotationsBackInTheirPlaces) {
 // rows removed one at a time or several at once, and the relationship a deleted state takes.
 TEST_F(EditTest, UndoOfADeleteGivesBackWhatHungOnTheRowInItsPlace) {
     AddRelationship("Other", kRelMeasure, "b", 1, "c", 1, nullptr);
-    AddRelationship("OnA", kRelMeasure, "c", 1, "a", 3, nullptr);
+    AddRelationship("OnA", kRelMeasure, "c", 1, "a", 1, nullptr);  // a's fall, which a Low first state takes
     AddRelationship("OnC", kRelMeasure, "c", 3, "b", 1, nullptr);
     SampleEvent* later = NewSampleEvent();
     CopyName(later->name, "SampleEvent2");
@@ -328,7 +328,7 @@ TEST_F(EditTest, UndoOfADeleteGivesBackWhatHungOnTheRowInItsPlace) {
         std::function<void(EditTest&)> remove;
     } cases[] = {
         {"Del signal", [](EditTest& t) { t.d.Edits().DeleteWaveform("a"); }},
-        {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.RowNamed("a"), 2); }},
+        {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.RowNamed("a"), 0); }},
         {"Del Waveforms",
          [](EditTest& t) {
              ListHeader* selection = ListCreate();

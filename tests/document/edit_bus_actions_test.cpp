@@ -13,6 +13,7 @@
 #include "document/action_history.h"
 #include "document/bus_rows.h"
 #include "document/bus_values.h"
+#include "document/delay_propagation.h"
 #include "document/design_files.h"
 #include "document/diagram_parameters.h"
 #include "document/expression_evaluator.h"
@@ -22,6 +23,7 @@
 #include "document/edit_operations.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
+#include "platform/message_service.h"
 #include "tests/document/edit_fixture.h"
 
 namespace {
@@ -43,6 +45,7 @@ struct BusCase {
     std::function<void(BusActions&)> perform;
     // What the diagram holds besides the fixture before the step, as a file would.
     std::function<void(BusActions&)> prepare = nullptr;
+    bool prepareMovesBus = true;  // a step after a prepare moves the bus, unless told
 };
 
 // A delay from c's first transition to the bus's, as its insertion leaves the diagram, and a
@@ -89,6 +92,52 @@ void ClockDelayToBus(BusActions& t) {
 void MeasureFromBitRow(BusActions& t) {
     ListAppend(t.d.m_relationships, MakeRelationship("Measure2", kRelMeasure, "D_1", 2, "b", 1, nullptr));
     SecondBus(t);
+}
+
+// Something of every kind naming the bit rows, as a file may hold them: a measure, a sample
+// event, a flag, an annotation at a transition, a ruler's end, the measure-reference row; and a
+// delay from c to the bus itself. Without the ruler, nothing in the row list names a bit row.
+void ReferencesOnBitRows(BusActions& t, bool ruler = true) {
+    DelayToBus(t);
+    ListAppend(t.d.m_relationships, MakeRelationship("Measure2", kRelMeasure, "D_1", 3, "b", 1, nullptr));
+    SampleEvent* s = NewSampleEvent();
+    CopyName(s->name, "SampleEvent2");
+    CopyName(s->triggerRow, "D_2");
+    s->edge = 1;
+    CopyName(s->secondRow, "b");
+    s->time = 40 * kNs;
+    ListAppend(t.d.m_sampleEvents, s);
+    FlagEvent* f = NewFlagEvent();
+    CopyName(f->name, "Flag2");
+    CopyName(f->triggerRow, "D_3");
+    CopyName(f->hostRow, "D_0");
+    f->time = 10 * kNs;
+    ListAppend(t.d.m_flagEvents, f);
+    Annotation* a = NewAnnotation(t.d.m_annotations, MakeLogFont("Arial", 10));
+    SetHeapText(&a->text, "bit");
+    CopyName(a->rowName, "D_0");
+    a->edgeIndex = 1;
+    a->attachMode = 1;
+    a->snapTarget = 0;
+    ListAppend(t.d.m_annotations, a);
+    if (ruler) CopyName(t.ruler->endWaveform, "D_3");
+    CopyName(t.d.m_diagramSettings.markedWaveform, "D_1");
+    t.d.Layout().RecalcLayout(1);
+}
+
+// The bus edited through its properties: edit changes the copy the dialog hands over.
+void EditBus(BusActions& t, const std::function<void(Waveform*)>& edit) {
+    Waveform* edited = CopyWaveform(t.bus, 1);
+    edit(edited);
+    t.d.Edits().EditWaveform(edited, "D[3:0]", 0);
+}
+
+// The bus and c selected and deleted together.
+void DeleteBusAndC(BusActions& t) {
+    ListHeader* selection = ListCreate();
+    ListAppend(selection, t.bus);
+    ListAppend(selection, t.c);
+    t.d.Edits().DeleteSelection(&selection);
 }
 
 // Shown by its Undo text in test names and messages.
@@ -180,6 +229,28 @@ const BusCase kBusCases[] = {
          EXPECT_EQ(t.BitRow("D_1")->edges->count, 4) << "the bit rows take the bus's new record";
      },
      [](BusActions& t) { MeasureFromBitRow(t); }},
+    // The bus renamed, condensed or narrowed with something naming its bit rows: what names a bit
+    // row that stays follows its new name, what names one that goes is taken off with it, and
+    // undo gives back exactly what each field held.
+    {"Edit Signal 'D[3:0]'", [](BusActions& t) { EditBus(t, [](Waveform* w) { CopyName(w->name, "Q[3:0]"); }); },
+     [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Edit Signal 'D[3:0]'", [](BusActions& t) { EditBus(t, [](Waveform* w) { w->condensed = 1; }); },
+     [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Edit Signal 'D[3:0]'",
+     [](BusActions& t) {
+         EditBus(t, [](Waveform* w) {
+             CopyName(w->name, "DQ[1:0]");
+             w->msb = 1;
+         });
+     },
+     [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Search & Replace", [](BusActions& t) { t.d.Edits().ReplaceWaveformNames("D", "Q", 1, 0); },
+     [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Del signal 'D[3:0]'", [](BusActions& t) { t.d.Edits().DeleteWaveform("D[3:0]"); },
+     [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Del Waveforms", [](BusActions& t) { DeleteBusAndC(t); }, [](BusActions& t) { ReferencesOnBitRows(t); }, false},
+    {"Del Waveforms", [](BusActions& t) { DeleteBusAndC(t); }, [](BusActions& t) { ReferencesOnBitRows(t, false); },
+     false},
     // A delay that moves the bus's first transition, from 10 ns to 18 ns.
     {"Insert Delay",
      [](BusActions& t) {
@@ -205,6 +276,45 @@ struct SavedBuses {
     std::map<std::string, std::int32_t> heights;  // bit row -> height
     std::vector<std::string> faults;
 };
+
+// Each reference of doc that names no row, or a transition its row does not have (as the
+// design file's reader counts them).
+std::vector<std::string> ReferencesNamingNothing(const CTimingDoc& doc) {
+    std::vector<std::string> out;
+    auto check = [&](const std::string& who, const char* row, std::int32_t transition = -1) {
+        if (!row[0]) return;
+        const SListNode* n = doc.FindWaveformNode(row);
+        if (!n) {
+            out.push_back(who + " names no row " + row);
+        } else if (IsWaveformKind(KindOf(n->item)) &&
+                   transition > 2 * ListCount(static_cast<const Waveform*>(n->item)->edges)) {
+            out.push_back(who + " names no transition " + std::to_string(transition) + " of " + row);
+        }
+    };
+    check("the measure-reference row", doc.m_diagramSettings.markedWaveform);
+    for (const Relationship* r : SItems<const Relationship>(doc.m_relationships)) {
+        check(r->name, r->startRow, r->startEdge);
+        check(r->name, r->endRow, r->endEdge);
+        if (r->fixedLane != kAutomaticLane) check(r->name, r->hostRow);
+    }
+    for (const SampleEvent* s : SItems<const SampleEvent>(doc.m_sampleEvents)) {
+        check(s->name, s->triggerRow, s->edge);
+        check(s->name, s->secondRow);
+    }
+    for (const FlagEvent* f : SItems<const FlagEvent>(doc.m_flagEvents)) {
+        check(f->name, f->triggerRow);
+        check(f->name, f->hostRow);
+    }
+    for (const Annotation* a : SItems<const Annotation>(doc.m_annotations))
+        if (a->attachMode != 0) check("annotation " + std::to_string(a->id), a->rowName, a->edgeIndex);
+    for (const void* item : SItems<const void>(doc.m_waveforms)) {
+        if (KindOf(item) != kKindCustomRuler) continue;
+        const auto* ruler = static_cast<const CustomRuler*>(item);
+        check(ruler->name, ruler->startWaveform);
+        check(ruler->name, ruler->endWaveform);
+    }
+    return out;
+}
 
 char BitOf(std::int32_t state) {
     return state == kStateHigh ? '1' : state == kStateLow ? '0' : state == kStateHighZ ? 'Z' : 'X';
@@ -274,8 +384,9 @@ TEST_P(BusActionTest, PerformUndoRedoUndo) {
     const double busMoved = t.At(t.bus, 1);
     c.perform(t);
     EXPECT_EQ(t.UndoText(), c.undoText);
-    if (c.prepare) EXPECT_NE(t.At(t.bus, 1), busMoved) << "the step moves the bus";
+    if (c.prepare && c.prepareMovesBus) EXPECT_NE(t.At(t.bus, 1), busMoved) << "the step moves the bus";
     const auto performed = t.Snapshot();
+    for (const std::string& fault : ReferencesNamingNothing(t.d)) ADD_FAILURE() << "after the step: " << fault;
     // The bus and its bit rows agree in the file; each bit row still there keeps its height.
     const SavedBuses now = ReadSavedBuses(performed);
     for (const std::string& fault : now.faults) ADD_FAILURE() << fault;
@@ -283,6 +394,7 @@ TEST_P(BusActionTest, PerformUndoRedoUndo) {
         if (was.heights.count(row)) EXPECT_EQ(height, was.heights.at(row)) << row;
     t.d.History().Undo();
     EXPECT_EQ(t.Snapshot(), before) << "undo did not restore the diagram";
+    for (const std::string& fault : ReferencesNamingNothing(t.d)) ADD_FAILURE() << "after undo: " << fault;
     t.d.History().Redo();
     EXPECT_EQ(t.Snapshot(), performed) << "redo did not repeat the action";
     t.d.History().Undo();
@@ -309,6 +421,47 @@ TEST_F(BusActions, DeletingTheLastStateTakesWhatHangsOnItsEndOnTheBitRows) {
     doc.History().Undo();
     EXPECT_EQ(Snapshot(), before);
     doc.History().Redo();
+    EXPECT_EQ(Snapshot(), after);
+}
+
+// A shown bus's state made Low takes away only the transitions it no longer shows, on the bus
+// and on each bit row: between two unknown values the bus still changes to Low and back, and
+// every relationship on those transitions stays, with its band on the bus and its bit rows; a
+// bit that was Low beside it loses its transition there and what hangs on it.
+TEST_F(BusActions, DeletingABusStateTakesOnlyTheTransitionsItTakesAway) {
+    WriteEdgesByHand([&] {
+        // Q: unknown, 3 from 10 to 30, unknown. R: 0, 1 from 10 to 30, unknown.
+        AppendExpandedBus(doc, "Q[1:0]", 1, {{kStateInvalid, 10}, {kStateValid, 20}, {kStateInvalid, 30}}, 2);
+        AppendExpandedBus(doc, "R[1:0]", 1, {{kStateValid, 10}, {kStateValid, 20}, {kStateInvalid, 30}}, 0);
+    });
+    AddRelationship("Setup", kRelSetup, "Q[1:0]", 3, "a", 5, "1");
+    AddRelationship("FromQBit", kRelMeasure, "Q_0", 1, "b", 1, nullptr);
+    AddRelationship("FromR", kRelMeasure, "R[1:0]", 1, "b", 3, nullptr);
+    AddRelationship("FromRBit0", kRelMeasure, "R_0", 1, "b", 3, nullptr);  // R_0 rises at 10: gone
+    AddRelationship("FromRBit1", kRelMeasure, "R_1", 1, "b", 3, nullptr);  // R_1 stays Low: no transition
+    doc.Edits().InsertRelationship(MakeRelationship("ToQ", kRelDelay, "c", 1, "Q[1:0]", 1, "[0, 2]"));
+    doc.History().Clear();
+    Waveform* q = BitRow("Q[1:0]");
+    const double band = FindEdgeByIndex(q, 2)->maxUncertainty;
+    ASSERT_GT(band, 0.0);
+    ASSERT_DOUBLE_EQ(FindEdgeByIndex(BitRow("Q_1"), 2)->maxUncertainty, band);
+
+    const auto before = Snapshot();
+    doc.Edits().DeleteState(q, 2);
+    EXPECT_EQ(FindEdgeByIndex(q, 2)->state, kStateLow);
+    for (const char* kept : {"ToQ", "Setup", "FromQBit", "FromR", "FromRBit1"})
+        EXPECT_NE(FindRelationshipByName(kept, doc.m_relationships), nullptr) << kept;
+    for (const char* row : {"Q[1:0]", "Q_0", "Q_1"})
+        EXPECT_DOUBLE_EQ(FindEdgeByIndex(BitRow(row), 2)->maxUncertainty, band) << row;
+    ExpectUndoAndRedoExact(before);
+    const auto after = Snapshot();
+
+    doc.Edits().DeleteState(BitRow("R_1"), 2);  // on its bus
+    EXPECT_EQ(FindEdgeByIndex(BitRow("R[1:0]"), 2)->state, kStateLow);
+    EXPECT_EQ(FindRelationshipByName("FromRBit0", doc.m_relationships), nullptr);
+    for (const char* kept : {"FromR", "FromRBit1"})
+        EXPECT_NE(FindRelationshipByName(kept, doc.m_relationships), nullptr) << kept;
+    doc.History().Undo();
     EXPECT_EQ(Snapshot(), after);
 }
 
@@ -355,6 +508,25 @@ TEST_F(BusActions, PulseOnTheBusKeepsADelayOnItsBitRowHolding) {
     }
 }
 
+// A shown bus's bit rows show each value of the bus at its bit's level: two values alike in a bit
+// are still two states of the bus, which the bit rows show again as soon as they follow it.
+// Smoothing the bus leaves them, and what stands on their transitions, to the bus: with nothing
+// of its own to merge, nothing is recorded.
+TEST_F(BusActions, SmoothingAShownBusLeavesItsBitRowsToTheBus) {
+    // Values 5 and 6: bits 2 and 3 keep their level across the bus's first transition.
+    ListAppend(d.m_relationships, MakeRelationship("M1", kRelMeasure, "D_2", 3, "D_3", 3, nullptr));
+    auto* measure = static_cast<Relationship*>(FindRelationshipByName("M1", d.m_relationships)->item);
+    const std::vector<std::uint8_t> before = Snapshot();
+    ListHeader* rows = ListCreate();
+    ListAppend(rows, bus);
+    d.Edits().SmoothWaveforms(rows);
+    ListDestroy(rows, nullptr);
+    EXPECT_EQ(d.History().UndoDescription(), nullptr);
+    EXPECT_EQ(measure->startEdge, 3);
+    EXPECT_EQ(measure->endEdge, 3);
+    EXPECT_TRUE(Snapshot() == before);
+}
+
 // A delay from a bit row's transition (as a file may hold one) moves its far end when the bus
 // moves the bit row: what the bit rows follow is settled like any other move, through a drag and
 // through the Edge dialog's time alike, and undo puts the far end back.
@@ -386,4 +558,107 @@ TEST_F(BusActions, ADelayFromABitRowFollowsTheBusMovingIt) {
         EXPECT_TRUE(Snapshot() == moved) << c.path << ": redo did not move it again";
         d.History().Undo();
     }
+}
+
+// A bus condensed takes off what named its bit rows and says so; its undo puts it back and takes
+// the word back.
+TEST_F(BusActions, CondensingABusNamesWhatItsBitRowsTookOff) {
+    ListAppend(d.m_relationships, MakeRelationship("FromBit", kRelMeasure, "D_1", 3, "b", 1, nullptr));
+    ListAppend(d.m_relationships, MakeRelationship("ToBus", kRelMeasure, "a", 1, "D[3:0]", 1, nullptr));
+    EditBus(*this, [](Waveform* w) { w->condensed = 1; });
+    const std::string notice = "Bit rows of D[3:0] no longer shown: taken off with them: FromBit (Undo puts them back)";
+    EXPECT_EQ(app.status.Shown(), notice);
+    EXPECT_EQ(FindRelationshipByName("FromBit", d.m_relationships), nullptr);
+    EXPECT_NE(FindRelationshipByName("ToBus", d.m_relationships), nullptr);
+    d.History().Undo();
+    EXPECT_NE(FindRelationshipByName("FromBit", d.m_relationships), nullptr);
+    EXPECT_NE(app.status.Shown(), notice);
+}
+
+// The shipped example's bus shown, renamed, and the rename undone: the diagram reads as it did
+// before the rename, every relationship on the bus's name again.
+TEST_F(TimingTest, UndoOfAShownBusRenameGivesBackTheDiagramAsBefore) {
+    const std::string example = std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld";
+    ASSERT_TRUE(doc.Files().LoadDesign(example));
+    auto snapshot = [&] { return DesignBytes(doc); };
+    auto edit = [&](const char* live, const std::function<void(Waveform*)>& change) {
+        Waveform* edited = CopyWaveform(static_cast<Waveform*>(doc.FindWaveformNode(live)->item), 1);
+        change(edited);
+        doc.Edits().EditWaveform(edited, live, 0);
+    };
+    edit("DATA[7:0]", [](Waveform* w) { w->condensed = 0; });
+    ASSERT_NE(doc.FindWaveformNode("DATA_7"), nullptr);
+    const auto shown = snapshot();
+    edit("DATA[7:0]", [](Waveform* w) { CopyName(w->name, "DAT[7:0]"); });
+    ASSERT_NE(doc.FindWaveformNode("DAT_0"), nullptr);
+    for (const char* name : {"tSU", "tH"}) {
+        const auto* r = static_cast<const Relationship*>(FindRelationshipByName(name, doc.m_relationships)->item);
+        EXPECT_TRUE(NamesEqual(r->startRow, "DAT[7:0]") || NamesEqual(r->endRow, "DAT[7:0]")) << name;
+    }
+    doc.History().Undo();
+    for (const std::string& fault : ReferencesNamingNothing(doc)) ADD_FAILURE() << fault;
+    EXPECT_TRUE(snapshot() == shown) << "the diagram is not as it was before the rename";
+}
+
+namespace {
+
+// Shown one-bit buses B0[0:0] .. B<n-1>[0:0], each rising from 0 to 1 at 10 + 2k ns, and a delay
+// of 2 from each one's bit row to the next bus's rise, as a file may hold them (all holding).
+class ChainedBuses : public TimingTest {
+public:
+    explicit ChainedBuses(int n = 10) {
+        for (int k = 0; k < n; ++k) {
+            const std::string name = "B" + std::to_string(k) + "[0:0]";
+            buses.push_back(AppendExpandedBus(doc, name.c_str(), 0,
+                                              {{kStateValid, 10.0 + 2 * k}, {kStateValid, 40}, {kStateInvalid, 30}}, 0));
+        }
+        for (int k = 0; k + 1 < n; ++k)
+            AddDelay(("D" + std::to_string(k)).c_str(), ("B" + std::to_string(k) + "_0").c_str(), 1,
+                     buses[k + 1]->name, 1, "2");
+        doc.Layout().RecalcLayout(1);
+    }
+    Waveform* Row(const std::string& name) { return static_cast<Waveform*>(doc.FindWaveformNode(name.c_str())->item); }
+    std::vector<std::uint8_t> Snapshot() const { return DesignBytes(doc); }
+    void TestBody() override {}
+    using TimingTest::AddDelay;
+    CTimingDoc& d = doc;
+    std::vector<Waveform*> buses;
+};
+
+}  // namespace
+
+// The first bus moved: each delay moves the next bus, whose bit row moves the delay after it,
+// to the end of the chain, however long, in the one step.
+TEST(ChainedShownBuses, AMoveSettlesToTheEndOfTheChain) {
+    ChainedBuses t;
+    ASSERT_TRUE(t.BrokenDelays().empty());
+    const auto before = t.Snapshot();
+    t.d.Edits().EditEdge(t.buses[0], 0, 12);
+    for (int k = 0; k < 10; ++k) {
+        const std::string bus = "B" + std::to_string(k) + "[0:0]", bit = "B" + std::to_string(k) + "_0";
+        EXPECT_DOUBLE_EQ(t.At(t.Row(bus), 1), 12.0 + 2 * k) << bus;
+        EXPECT_DOUBLE_EQ(t.At(t.Row(bit), 1), 12.0 + 2 * k) << bit;
+    }
+    EXPECT_TRUE(t.BrokenDelays().empty());
+    const SavedBuses saved = ReadSavedBuses(t.Snapshot());
+    for (const std::string& fault : saved.faults) ADD_FAILURE() << fault;
+    t.d.History().Undo();
+    EXPECT_TRUE(t.Snapshot() == before) << "undo did not give the chain back";
+}
+
+// Two buses whose delays run from each one's bit row to the other bus cannot both hold once one
+// moves: the move is refused with a message, and the diagram stays as it was with no step.
+TEST(ChainedShownBuses, ACycleThatCannotHoldRefusesTheMove) {
+    ChainedBuses t(2);
+    // B1's rise at 12 says B0's rises at 11, where B0's rise at 11 would move B1's to 13 ...
+    t.AddDelay("Back", "B1_0", 1, "B0[0:0]", 1, "-1");
+    const auto broken = t.Snapshot();
+    const std::string undoText = t.d.History().UndoDescription() ? t.d.History().UndoDescription() : "";
+    ScopedMessageCapture messages;
+    t.d.Edits().EditEdge(t.buses[0], 0, 14);
+    EXPECT_TRUE(t.Snapshot() == broken) << "the refused move left the diagram changed";
+    EXPECT_EQ(t.d.History().UndoDescription() ? t.d.History().UndoDescription() : "", undoText);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    for (const char* bus : {"B0[0:0]", "B1[0:0]"})
+        EXPECT_NE(messages.Texts()[0].find(bus), std::string::npos) << messages.Texts()[0];
 }

@@ -26,6 +26,14 @@ inline CustomRuler* AppendGraduatedRuler(CTimingDoc& doc, const char* name) {
     return ruler;
 }
 
+// Everything the design file keeps of the diagram.
+inline std::vector<std::uint8_t> DesignBytes(const CTimingDoc& doc) {
+    std::vector<std::uint8_t> bytes;
+    BinaryWriter out(bytes);
+    WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings, doc.Files().DocumentLists());
+    return bytes;
+}
+
 class EditTest : public TimingTest {
 public:
     EditTest() {
@@ -80,12 +88,17 @@ public:
     }
 
     // Everything the design file keeps of the diagram.
-    std::vector<std::uint8_t> Snapshot() const {
-        std::vector<std::uint8_t> bytes;
-        BinaryWriter out(bytes);
-        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
-                    doc.Files().DocumentLists());
-        return bytes;
+    std::vector<std::uint8_t> Snapshot() const { return DesignBytes(doc); }
+
+    // The step just made, undone, gives back the diagram as before; redone, it makes the same
+    // diagram again.
+    void ExpectUndoAndRedoExact(const std::vector<std::uint8_t>& before) {
+        std::vector<std::uint8_t> after;
+        ASSERT_NO_THROW(after = Snapshot());
+        doc.History().Undo();
+        EXPECT_EQ(Snapshot(), before) << "undo";
+        doc.History().Redo();
+        EXPECT_EQ(Snapshot(), after) << "redo";
     }
 
     std::vector<std::string> RowNames() const {

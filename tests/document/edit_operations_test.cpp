@@ -558,7 +558,9 @@ TEST_F(EditTest, FixEndAndBreaksUndo) {
 }
 
 // Whatever hung on a transition the edit took away goes with it, so that the diagram stays one
-// the file can hold; undo puts each object back at its place in its list.
+// the file can hold; undo puts each object back at its place in its list. The transition that
+// opened the state still stands (Low back to the High a keeps after its end): what hangs there
+// stays, whatever the list's order.
 TEST_F(EditTest, DeletingALastStateTakesWhatHangsOnItsEnd) {
     AddRelationship("Beside", kRelMeasure, "b", 1, "a", 3, nullptr);
     AddRelationship("ToEnd", kRelMeasure, "b", 1, "a", 5, nullptr);
@@ -569,9 +571,10 @@ TEST_F(EditTest, DeletingALastStateTakesWhatHangsOnItsEnd) {
     ASSERT_EQ(ListCount(a->edges), 2);
     std::vector<std::uint8_t> after;
     ASSERT_NO_THROW(after = Snapshot());
-    for (const char* gone : {"Beside", "ToEnd", "FromEnd"})
+    for (const char* gone : {"ToEnd", "FromEnd"})
         EXPECT_EQ(FindRelationshipByName(gone, doc.m_relationships), nullptr) << gone;
-    EXPECT_NE(FindRelationshipByName("Kept", doc.m_relationships), nullptr);
+    for (const char* kept : {"Beside", "Kept"})
+        EXPECT_NE(FindRelationshipByName(kept, doc.m_relationships), nullptr) << kept;
     doc.History().Undo();
     EXPECT_EQ(Snapshot(), before);
     doc.History().Redo();
@@ -734,7 +737,8 @@ INSTANTIATE_TEST_SUITE_P(
         // a1 cannot go back 30 ns, which d1 going forward would make up for, as propagating from
         // D1 does
         TiedDelayCase{"EndCannotMove", {{"D1", "a", 1, "b", 1, "0"}}, {"N", "d", 1, "a", 1, "-30"},
-                      "Edge Limitation:\nResulting state too small"},
+                      "Edge Limitation:\nResulting state too small\nDelay 'N' (-30): a's edge would move to -10 ns, "
+                      "before the start of the row at 0 ns. Change its value or make room for the edge."},
         TiedDelayCase{"Cycle", {{"D1", "a", 1, "b", 1, "0"}}, {"N", "b", 1, "a", 1, "5"},
                       "Cannot apply. Offending delay 'N'"},
         TiedDelayCase{"SecondRangeOnAnEdge", {{"D1", "a", 1, "b", 1, "[0, 2]"}}, {"N", "d", 1, "b", 1, "[-10, -6]"},
@@ -801,6 +805,45 @@ TEST_F(EditTest, DeletingAStateTakesEveryDelayBesideIt) {
     EXPECT_EQ(Snapshot(), before);
     doc.History().Redo();
     EXPECT_EQ(Snapshot(), after);
+}
+
+// A state made Low takes away only the transitions where it now meets Low: what hangs on one of
+// them goes, a delay with its band; what hangs on a transition that still stands stays, band and
+// all. A state that is Low already changes no record and records no step.
+TEST_F(EditTest, DeletingAStateTakesOnlyWhatHangsOnTransitionsItTakesAway) {
+    // p: Low, High from 10, high impedance from 30. Made Low, its state joins the one before
+    // (transition 1 goes) and still meets the high impedance (transition 3 stands).
+    Waveform* p = AddSignal("p", {{kStateLow, 10}, {kStateHigh, 20}, {kStateHighZ, 30}});
+    // q: Low until it rises at 10, as the first state of a handshake's acknowledge.
+    Waveform* q = AddSignal("q", {{kStateLow, 10}, {kStateHigh, 20}});
+    AddDelay("OnJoined", "a", 1, "p", 1, "[0, 2]");
+    AddDelay("OnStanding", "a", 3, "p", 3, "[0, 1]");
+    AddRelationship("FromStanding", kRelMeasure, "p", 3, "b", 1, nullptr);
+    AddDelay("ToRise", "a", 1, "q", 1, "[0, 3]");
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    ASSERT_GT(FindEdgeByIndex(p, 2)->maxUncertainty, 0.0);
+    const double standing = FindEdgeByIndex(p, 4)->maxUncertainty;
+    const double rise = FindEdgeByIndex(q, 2)->maxUncertainty;
+    ASSERT_GT(standing, 0.0);
+    ASSERT_GT(rise, 0.0);
+    doc.History().Clear();
+
+    const auto unchanged = Snapshot();
+    doc.Edits().DeleteState(q, 0);
+    EXPECT_EQ(Snapshot(), unchanged) << "a Low state deleted changes nothing";
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr) << "and records no step";
+
+    const auto before = Snapshot();
+    doc.Edits().DeleteState(p, 2);
+    EXPECT_EQ(States(p), (std::vector<std::int32_t>{kStateLow, kStateLow, kStateHighZ}));
+    EXPECT_EQ(FindRelationshipByName("OnJoined", doc.m_relationships), nullptr);
+    for (const char* kept : {"OnStanding", "FromStanding", "ToRise"})
+        EXPECT_NE(FindRelationshipByName(kept, doc.m_relationships), nullptr) << kept;
+    EXPECT_EQ(FindEdgeByIndex(p, 2)->minUncertainty, kUncertaintyUnset) << "the band goes with its delay";
+    EXPECT_EQ(FindEdgeByIndex(p, 2)->maxUncertainty, kUncertaintyUnset);
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(p, 4)->maxUncertainty, standing);
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(q, 2)->maxUncertainty, rise);
+    ExpectUndoAndRedoExact(before);
 }
 
 // ---- relationships, rulers and drawings ----

@@ -309,9 +309,11 @@ TEST(EvaluatorNumberFormat, DecimalsSetting) {
     EXPECT_EQ("2.000,5.000", FormatCouple(2, 5, three));
     EXPECT_EQ("-1.500", FormatEvalResult(kEvalSingle, -1.5, 9, three));
     EXPECT_EQ("", FormatEvalResult(kEvalError, 1, 2, three));
-    EXPECT_EQ("0.13", FormatNumber(0.125, two));  // ties away from zero
+    EXPECT_EQ("0.125", FormatNumber(0.125, two));  // more decimals where they are needed
+    EXPECT_EQ("1.50", FormatNumber(1.5, two));
     EXPECT_EQ("%.0f", NumberFormatString(none));
-    EXPECT_EQ("3", FormatNumber(2.5, none));
+    EXPECT_EQ("2.5", FormatNumber(2.5, none));
+    EXPECT_EQ("0.5,100", FormatCouple(0.5, 100, none));
     EXPECT_EQ("%.0f", NumberFormatString(bad));  // a bad setting still gives a usable format
 }
 

@@ -51,6 +51,13 @@ struct ActionStep {
 inline const std::vector<ActionStep>& EveryActionSteps() {
     using S = StepContext;
     auto edgeCopy = [](S& s, const char* row, std::int32_t record) { return CopyEdge(FindEdgeByIndex(Row(s.doc, row), record)); };
+    // The unit times are shown in, as the corner above the names sets it: no step of the history.
+    auto showIn = [](std::int32_t unit) {
+        return [unit](S& s) {
+            s.doc.m_diagramSettings.shownUnit = unit;
+            s.doc.UpdateAllViews(nullptr);
+        };
+    };
     auto editRelationship = [](S& s, const char* name, const std::function<void(Relationship*)>& change) {
         Relationship* live = Rel(s.doc, name);
         Relationship* edited = CopyRelationship(live);
@@ -307,8 +314,8 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"name column width", [](S& s) { s.doc.Edits().SetNameColumnWidth(6100); }},
         {"snap to clock", [](S& s) { s.doc.Edits().SetSnapReference("a", 1); }},
         {"print font ratio", [](S& s) { s.doc.Edits().SetPrintFontRatio(150); }},
-        // The display unit: its values are written in ps with it.
-        {"unit to ps", [](S& s) { s.doc.Edits().SetDisplayUnit(kUnitPs); }},
+        // Edits outside the history. The unit times are shown in, and an edge's time typed in it.
+        {"unit to ps", showIn(kUnitPs), showIn(kUnitNs)},
         {"edge time in ps",
          [=](S& s) {
              Commit(s.doc)
@@ -318,8 +325,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
                             .Numbers(13500, -1))
                  .Push();
          }},
-        {"unit back to ns", [](S& s) { s.doc.Edits().SetDisplayUnit(kUnitNs); }},
-        // Edits outside the history.
+        {"unit back to ns", showIn(kUnitNs), showIn(kUnitPs)},
         {"zoom in", [](S& s) { s.doc.Zoom().OnViewGrow(); }, [](S& s) { s.doc.Zoom().OnViewShrink(); }},
         {"show hidden", [](S& s) { s.doc.Zoom().OnViewShowHidden(); }, [](S& s) { s.doc.Zoom().OnViewShowHidden(); }},
         {"edit hidden row",

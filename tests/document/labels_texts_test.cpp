@@ -20,7 +20,7 @@ class Labels : public ::testing::Test {
 protected:
     Labels() {
         doc.m_numberFormat = NumberFormat{3};
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     }
 
     // A row with records of the given states and durations (ns), in the document's list.
@@ -117,7 +117,7 @@ TEST_F(Labels, IncrementCountsFromTheNumberInItsText) {
     EXPECT_EQ((Strings{"1", "", "2"}), Walk(doc, w, {kLabelIncrement, kLabelDefault, kLabelIncrement}, ""));
     // Other labels hand their own number on.
     EXPECT_EQ((Strings{"A5", "A6"}), Walk(doc, w, {kLabelText, kLabelIncrement}, "A5"));
-    EXPECT_EQ((Strings{"13", "14"}), Walk(doc, w, {kLabelTime, kLabelIncrement}, ""));
+    EXPECT_EQ((Strings{"12.5", "12.6"}), Walk(doc, w, {kLabelTime, kLabelIncrement}, ""));
 }
 
 TEST_F(Labels, UserTextIsNeverAFormat) {
@@ -129,12 +129,13 @@ TEST_F(Labels, UserTextIsNeverAFormat) {
 TEST_F(Labels, TimeSequenceTextUncertaintyAndDefault) {
     Waveform* w = AddRow("Sig1", kKindSignal, {});
     w->labelType = kLabelSequential;
-    EXPECT_EQ((Strings{"txt", "13", "2", "2", "4", "unchanged"}),
+    // Times as they are, not rounded to whole units.
+    EXPECT_EQ((Strings{"txt", "12.5", "2", "1.5", "4", "unchanged"}),
               Walk(doc, w, {kLabelText, kLabelTime, kLabelSequential, kLabelUncertainty, kLabelDefault, kLabelMeasure},
                    "txt"));
     CustomRuler* ruler = NewCustomRuler();
     ruler->labelType = kLabelTime;
-    EXPECT_EQ((Strings{"13"}), Walk(doc, reinterpret_cast<Waveform*>(ruler), {kLabelDefault}, ""));
+    EXPECT_EQ((Strings{"12.5"}), Walk(doc, reinterpret_cast<Waveform*>(ruler), {kLabelDefault}, ""));
     FreeCustomRuler(ruler);
 }
 
@@ -280,7 +281,7 @@ TEST_F(Labels, EachDiagramKeepsItsOwnDecimals) {
     const struct {
         CTimingDoc* diagram;
         const char* shown;
-    } cases[] = {{&doc, "2.500"}, {&other, "3"}, {&doc, "2.500"}};
+    } cases[] = {{&doc, "2.500"}, {&other, "2.5"}, {&doc, "2.500"}};
     for (const auto& c : cases) {
         std::string text = "5 / 2";
         c.diagram->Labels().FormatExpressionValue(text);
@@ -317,6 +318,65 @@ TEST_F(Labels, RelationshipLabels) {
     opened->maxUncertainty = 2 * kNs;
     r->labelType = kLabelMargin;
     EXPECT_EQ("<-5.000,-2.000>", doc.Labels().GetRelationshipLabelText(r));
+}
+
+// With no decimals (a new user's setting) no label rounds a value into another number: a failing
+// 0.4 ns hold's margin reads 0.4, an edge at 12.5 ns reads 12.5.
+TEST_F(Labels, NoDecimalsNeverShowAValueAsAnotherNumber) {
+    doc.m_numberFormat = NumberFormat{0};
+    Waveform* clk = AddRow("CLK", kKindSignal, {{kStateLow, 10}, {kStateHigh, 10}});
+    Waveform* data = AddRow("DATA", kKindSignal, {{kStateLow, 10.4}, {kStateHigh, 2.1}, {kStateLow, 10}});
+    AddParameter("tH", "0.5,100");
+    Relationship* hold = AddRelationship(kRelHold, "CLK", 1, "DATA", 1);
+    hold->valueExpr = CopyHeapText("tH");
+    const struct {
+        int labelType;
+        const char* text;
+    } cases[] = {{kLabelValue, "0.5,100"}, {kLabelMeasure, "M[10,10.4]=-0.4"}, {kLabelMargin, "<0.4,0.4>"}};
+    for (const auto& c : cases) {
+        hold->labelType = c.labelType;
+        EXPECT_EQ(c.text, doc.Labels().GetRelationshipLabelText(hold)) << c.labelType;
+    }
+    data->labelType = kLabelTime;
+    EXPECT_EQ((Strings{"0", "10.4", "12.5"}), ShownLabels(data));
+    data->labelType = kLabelUncertainty;
+    data->risingMin = data->risingMax = 0.25 * kNs;
+    EXPECT_EQ((Strings{"0", "0.5", "0"}), ShownLabels(data));
+    (void)clk;
+}
+
+// A relationship's label gives the time it stands for in the unit shown, its value read in the
+// diagram's unit; a coarser unit keeps the digits the value has (with no decimals of their own,
+// 6 ns in us reads 0.006).
+TEST_F(Labels, RelationshipLabelsGiveTimesInTheUnitShown) {
+    doc.m_numberFormat = NumberFormat{0};
+    AddRow("Sig1", kKindSignal, {{kStateLow, 10}, {kStateHigh, 10}});
+    AddRow("Sig2", kKindSignal, {{kStateLow, 16}, {kStateHigh, 10}});
+    AddParameter("lat", "6");
+    Relationship* r = AddRelationship(kRelDelay, "Sig1", 1, "Sig2", 1);
+    r->valueExpr = CopyHeapText("lat");
+    r->comment = CopyHeapText("%value / %measure");
+    struct Case {
+        int unit;
+        const char* value;
+        const char* measure;
+        const char* comment;
+    } cases[] = {
+        {kUnitNs, "6", "M[10,16]=6", "6 / M[10,16]=6"},
+        {kUnitPs, "6000", "M[10000,16000]=6000", "6000 / M[10000,16000]=6000"},
+        {kUnitUs, "0.006", "M[0.010,0.016]=0.006", "0.006 / M[0.010,0.016]=0.006"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TimeUnitLabel(c.unit));
+        doc.m_diagramSettings.shownUnit = c.unit;
+        r->labelType = kLabelValue;
+        EXPECT_EQ(doc.Labels().GetRelationshipLabelText(r), c.value);
+        r->labelType = kLabelMeasure;
+        EXPECT_EQ(doc.Labels().GetRelationshipLabelText(r), c.measure);
+        r->labelType = kLabelComment;
+        EXPECT_EQ(doc.Labels().GetRelationshipLabelText(r), c.comment);
+        EXPECT_STREQ(r->valueExpr, "lat");
+    }
 }
 
 TEST_F(Labels, CommentTemplates) {

@@ -133,7 +133,8 @@ inline void EnsureLists(CTimingDoc& d) {
 }  // namespace detail
 
 // Rows: a clock and a clock derived from it, signals a, b, c (c with a contact bounce), an
-// expanded four-bit bus, a hidden row h, rows e and f, a ruler and a spacer. Relationships of
+// expanded four-bit bus, a hidden row h, rows e (with two records to smooth) and f, a ruler and a
+// spacer. Relationships of
 // every kind end on a, b, c, the bus, a bit row and h, overlapping so that a, b and c use several
 // lanes; one sits in a fixed lane, one is hidden, one delay is valued by a parameter. Sample
 // events (one in a fixed lane, one hidden), a flag, annotations anchored to c, to a bit row and
@@ -142,7 +143,7 @@ inline void BuildLaneDiagram(CTimingDoc& d) {
     using detail::AddRel;
     using detail::AddRow;
     detail::EnsureLists(d);
-    d.m_diagramSettings.displayUnit = kUnitNs;
+    d.m_diagramSettings.valueUnit = d.m_diagramSettings.shownUnit = kUnitNs;
     d.m_diagramSettings.endOfDiagram = 1000 * kNs;
     d.m_diagramSettings.zoom = 1.0;
 
@@ -173,7 +174,8 @@ inline void BuildLaneDiagram(CTimingDoc& d) {
     bus->condensed = 0;
     d.Buses().UpdateBusRows(bus);
     AddRow(d, "h", kKindSignal, kStateLow, {{kStateLow, 25}, {kStateHigh, 25}})->hidden = 1;
-    AddRow(d, "e", kKindSignal, kStateLow, {{kStateLow, 12}, {kStateHigh, 30}});
+    // Two records of one level: what Smooth All merges.
+    AddRow(d, "e", kKindSignal, kStateLow, {{kStateLow, 12}, {kStateHigh, 30}, {kStateHigh, 4}});
     AddRow(d, "f", kKindSignal, kStateHigh, {{kStateHigh, 18}, {kStateLow, 30}});
     d.Timing().UpdateDerivedClockPeriods(clk);
     d.Timing().RegenerateClockEdges();

@@ -137,7 +137,7 @@ TEST_F(KeptLayout, AClockMadeAgainByALocalEditsLayoutMovesItsArrows) {
         if (factor == 4) ChangesOf(doc).Unreported();
         moveEdge();
         Waveform* made = CopyWaveform(clk2, 1);
-        BuildClockEdgesByHand(made, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(made, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         std::vector<double> now, expected;
         for (const Edge* e : SItems<const Edge>(clk2->edges)) now.push_back(e->duration);
         for (const Edge* e : SItems<const Edge>(made->edges)) expected.push_back(e->duration);
@@ -166,7 +166,7 @@ TEST_F(KeptEdgeTimes, RowFieldsAndTheUnitAreReadAgain) {
         [this] { c->risingMax = c->fallingMax = 4 * kNs; },
         [this] { c->risingMin = c->fallingMin = 3 * kNs; },
         [this] { a->initialState = kStateHigh; },
-        [this] { doc.m_diagramSettings.displayUnit = kUnitPs; },
+        [this] { doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitPs; },
     };
     for (const auto& change : changes) {
         doc.Layout().RecalcLayout(1);

@@ -8,6 +8,7 @@
 #include "document/delay_obstacle.h"
 #include "document/delay_propagation.h"
 #include "document/edit_operations.h"
+#include "document/message_times.h"
 #include "platform/message_service.h"
 #include "hand_written_edges.h"
 #include "timing_fixture.h"
@@ -52,10 +53,21 @@ TEST(MessageTimes, ARefusedClockChangeGivesItsTimesInTheDisplayUnit) {
         EXPECT_EQ(ClockRefusalText(c.obstacle, "D", 0.0, false, c.unit), refused + c.text) << c.name;
 }
 
+// A time reads as itself, however small beside its unit, down to the femtosecond.
+TEST(MessageTimes, ATimeIsNeverShownAsAnotherNumber) {
+    const struct {
+        double femtoseconds;
+        std::int32_t unit;
+        const char* text;
+    } cases[] = {{4e3, kUnitNs, "0.004 ns"},       {12.5e6, kUnitNs, "12.5 ns"}, {1.0, kUnitUs, "0.000000001 us"},
+                 {1234567.0, kUnitNs, "1.234567 ns"}, {2e6, kUnitNs, "2 ns"},     {400e3, kUnitNs, "0.4 ns"}};
+    for (const auto& c : cases) EXPECT_EQ(ReadableTime(c.femtoseconds, c.unit), c.text) << c.femtoseconds;
+}
+
 class MessageTimesInPs : public TimingTest {
 protected:
     MessageTimesInPs() {
-        doc.m_diagramSettings.displayUnit = kUnitPs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitPs;
         doc.m_diagramSettings.endOfDiagram = 3000 * kNs;
     }
 };

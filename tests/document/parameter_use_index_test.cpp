@@ -127,7 +127,7 @@ namespace {
 
 // One diagram whose delays take their values from parameters P and Q = P + 1.
 void BuildDiagram(CTimingDoc& d) {
-    d.m_diagramSettings.displayUnit = kUnitNs;
+    d.m_diagramSettings.valueUnit = d.m_diagramSettings.shownUnit = kUnitNs;
     d.m_diagramSettings.endOfDiagram = 1000 * kNs;
     const char* names[] = {"a", "b", "c"};
     for (const char* name : names) {

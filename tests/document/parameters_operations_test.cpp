@@ -338,7 +338,7 @@ TEST_F(Parameters, RelationshipValue) {
 }
 
 TEST_F(Parameters, UncertaintyFromADelay) {
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     Add("Wide", "[1, 2]");
     Add("Same", "[1.0, 1.0]");
     Add("Single", "2");
@@ -399,7 +399,7 @@ namespace {
 class ParameterDelays : public ::testing::Test {
 protected:
     ParameterDelays() {
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_parameters = ListCreate();
         doc.m_relationships = ListCreate();
         sig1 = AddRow("Sig1", 10);

@@ -210,7 +210,7 @@ TEST_F(ClockEdges, UnsmoothingStopsWhenTheEarlierCopyRunsOut) {
 TEST(SmoothRows, GivesWhatSmoothingEachRowInTurnGives) {
     ScriptedAppServices app;
     auto build = [](CTimingDoc& d) {
-        d.m_diagramSettings.displayUnit = kUnitNs;
+        d.m_diagramSettings.valueUnit = d.m_diagramSettings.shownUnit = kUnitNs;
         const std::int32_t states[2][8] = {
             {kStateHigh, kStateHigh, kStateLow, kStateLow, kStateLow, kStateHighZ, kStateHighZ, kStateValid},
             {kStateLow, kStateHigh, kStateHigh, kStateValid, kStateValid, kStateLow, kStateLow, kStateHigh},

@@ -53,7 +53,7 @@ TEST(TimingDocDefaults, NewDiagramTakesTheUsersDefaults) {
     const DiagramSettings& d = doc.m_diagramSettings;
 
     EXPECT_DOUBLE_EQ(d.endOfDiagram, 123e6);
-    EXPECT_EQ(d.displayUnit, kUnitUs);
+    EXPECT_EQ(d.valueUnit, kUnitUs);
     EXPECT_EQ(d.nameColumnWidth, 5100);
     EXPECT_EQ(d.properties[kPropAuthor], "Ada");
     EXPECT_EQ(d.properties[kPropCompany], "Analytical");

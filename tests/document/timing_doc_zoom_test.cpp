@@ -33,7 +33,7 @@ TEST(TimingDocZoom, FullViewFitsTheFirstViewAndScrollsEveryViewToTheStart) {
     ScriptedAppServices app;
     CTimingDoc doc;
     doc.m_diagramSettings.endOfDiagram = 0.0;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     FakeDiagramView first(200), second(300);
     doc.AddView(&first);
     doc.AddView(&second);
@@ -48,7 +48,7 @@ TEST(TimingDocZoom, FullViewWithoutAnyViewUsesTheDefaultWidth) {
     ScriptedAppServices app;
     CTimingDoc doc;
     doc.m_diagramSettings.endOfDiagram = 0.0;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     doc.Zoom().OnViewFullView();
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, kDefaultDiagramWidthMm / 32.0);
     EXPECT_DOUBLE_EQ(doc.Zoom().GetFullViewZoom(64), 2.0);
@@ -123,7 +123,7 @@ TEST(TimingDocZoom, GrowAndRangeViewStopWhereTheViewCanNoLongerScroll) {
     ScriptedAppServices app;
     ScopedMessageCapture messages;
     CTimingDoc doc;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     doc.m_diagramSettings.endOfDiagram = 1000e6;
     doc.m_diagramSettings.nameColumnWidth = 3800;
     FakeDiagramView view(200);
@@ -182,7 +182,7 @@ TEST(TimingDocZoom, AFitWithoutAViewIsRedoneWhenTheFirstViewShows) {
     for (const Case& c : cases) {
         CTimingDoc doc;
         doc.m_diagramSettings.endOfDiagram = 0.0;
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.Zoom().OnViewFullView();  // as on opening: no view yet, the default width
         EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, kDefaultDiagramWidthMm / 32.0) << c.name;
         FakeDiagramView first(300), second(200);

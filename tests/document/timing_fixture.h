@@ -78,7 +78,7 @@ class TimingTest : public ::testing::Test {
 protected:
     TimingTest() {
         doc.m_numberFormat = NumberFormat{2};  // values shown with two decimals
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = 1000 * kNs;
     }
 
@@ -99,6 +99,16 @@ protected:
     Relationship* AddDelay(const char* name, const char* startRow, std::int32_t startEdge, const char* endRow,
                            std::int32_t endEdge, const char* value) {
         return AddRelationship(name, kRelDelay, startRow, startEdge, endRow, endEdge, value);
+    }
+    // A parameter appended to the list, every parameter then worked out again.
+    Parameter* AddParameter(const char* name, const char* expression) {
+        Parameter* p = NewParameter();
+        SetHeapText(&p->name, name);
+        SetHeapText(&p->expression, expression);
+        if (!doc.m_parameters) doc.m_parameters = ListCreate();
+        DListAppend(doc.m_parameters, p);
+        doc.Parameters().ReevaluateParameters(doc.m_parameters);
+        return p;
     }
 
 public:
@@ -128,8 +138,8 @@ public:
             };
             const Waveform* ws = row(r->startRow);
             const Waveform* we = row(r->endRow);
-            // The value reads in the display unit.
-            const double ns = mn * doc.DisplayUnitFactor() / kNs;
+            // The value reads in the value unit.
+            const double ns = mn * doc.ValueUnitFactor() / kNs;
             if (!ws || !we || std::fabs(At(ws, r->startEdge) + ns - At(we, r->endEdge)) > 1e-6)
                 broken.push_back(r->name);
         }

@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
         ASSERT_TRUE(EnsureWx());
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = 200 * 1e6;
         a = AppendTimingRow(doc, "REQ", kKindSignal, kStateLow, {{kStateHigh, 30}, {kStateLow, 50}});
         b = AppendTimingRow(doc, "ACK", kKindSignal, kStateLow, {{kStateHigh, 45}, {kStateLow, 50}});

@@ -32,7 +32,7 @@ TEST_F(DialogsInProgram, ThePictureOfFourteenRowsIsMadeAtTheSizeOffered) {
     {
         CTimingDoc doc;
         AppendRelatedRows(doc.m_waveforms, doc.m_relationships, 14, 4, 0);
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = 60e6;
         ASSERT_TRUE(doc.Files().StoreDesign(diagram.string()));
     }

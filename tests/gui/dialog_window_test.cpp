@@ -76,7 +76,7 @@ namespace {
 // A small diagram with one row of each kind, in ns.
 struct DialogDiagram {
     DialogDiagram() {
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = 200 * 1e6;
         clock = Row("CLK", kKindClock, kStateLow, {});
         clock->clockPeriod = 20 * 1e6;

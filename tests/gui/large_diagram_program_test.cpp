@@ -25,7 +25,7 @@ namespace {
 void WriteRelatedRows(const fs::path& path, int rows) {
     CTimingDoc doc;
     AppendRelatedRows(doc.m_waveforms, doc.m_relationships, rows, 20, 2 * rows);
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     doc.m_diagramSettings.endOfDiagram = 20 * 14e6;
     ASSERT_TRUE(doc.Files().StoreDesign(path.string()));
 }

@@ -229,4 +229,31 @@ TEST_F(SheetProgramTest, TheSpreadsheetTabTakesTypingAndEveryButtonWorks) {
     EXPECT_EQ(Stop(m_pid), 0);
 }
 
+// Ctrl+S in the spreadsheet's tab saves the diagram, with the name still being typed in a cell.
+TEST_F(SheetProgramTest, CtrlSInTheSpreadsheetSavesTheDiagramWithTheCellBeingTyped) {
+    m_pid = StartOnCopyOf("../../resources/examples/bus_write.vld");
+    ASSERT_NE(m_pid, 0);
+    ASSERT_TRUE(WaitUntilIdle(m_display, m_pid));
+    ASSERT_TRUE(PointAt(m_display, "Velmora - bus_write.vld"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, m_pid));
+    ASSERT_TRUE(OpenMenu(m_pid, XK_v));
+    Press({XK_Up});  // View/Parameters Spreadsheet
+    Press({XK_Return});
+    ASSERT_TRUE(SheetUntil([](const SheetGrid& s) { return s.Rows() > 0; }));
+    ClickCell("", "Variable");
+    Type("tsave");
+    Press({XK_Control_L, XK_s});
+    const std::string saved = (m_home / "bus_write.vld").string();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            CTimingDoc doc;
+            return doc.Files().LoadDesign(saved) && FindParameterByName("tsave", doc.m_parameters);
+        },
+        30))
+        << "the diagram was not saved with the name typed";
+    EXPECT_TRUE(WaitFor([&] { return TitleShown("Velmora - Edit Parameters (bus_write.vld)"); }, 10))
+        << "the tab still shows a change not saved";
+    EXPECT_EQ(Stop(m_pid), 0);
+}
+
 }  // namespace

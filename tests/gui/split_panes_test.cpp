@@ -34,7 +34,7 @@ struct SplitWindow {
 
     SplitWindow() {
         doc.ApplyDefaultSettings();
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = 200 * kNs;
         doc.m_diagramSettings.zoom = 2.0;
         a = NewWaveform();

@@ -26,6 +26,7 @@
 #include "document/model/list.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
+#include "view/commands/tool_commands.h"
 #include "view/wx/timing_view_window.h"
 #include "tests/gui/wx_test_app.h"
 #include "tests/test_clock.h"
@@ -71,7 +72,7 @@ struct Window {
 
     Window() {
         doc.ApplyDefaultSettings();
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = 200 * kNs;
         doc.m_diagramSettings.zoom = 2.0;
         a = Row(doc, "a", {{kStateHigh, 20}, {kStateLow, 40}, {kStateHigh, 60}});
@@ -291,21 +292,28 @@ bool WaitFor(const std::function<bool()>& done) {
     return true;
 }
 
+// The time-unit selector a click in the corner above the names shows; none when it does not come.
+template <class Input>
+wxChoice* OpenUnitSelector(Window& w, Input& sim) {
+    sim.MouseMove(w.win->ClientToScreen(wxPoint(4, 4)));
+    sim.MouseClick();
+    wxChoice* selector = nullptr;
+    const bool shown = WaitFor([&] {
+        for (wxWindow* child : w.win->GetChildren())
+            if (auto* choice = wxDynamicCast(child, wxChoice)) selector = choice;
+        return selector && selector->IsShown();
+    });
+    return shown ? selector : nullptr;
+}
+
 // A click in the corner above the names opens the time-unit selector over the unit's text, which
 // the corner writes 2150 units right of its left edge and 700 below its top.
 TEST(ViewInteractionGui, TheTimeUnitSelectorOpensOverTheUnitsText) {
     ASSERT_TRUE(EnsureWx());
     Window w;
     wxUIActionSimulator sim;
-    sim.MouseMove(w.win->ClientToScreen(wxPoint(4, 4)));
-    sim.MouseClick();
-    wxWindow* selector = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        selector = nullptr;
-        for (wxWindow* child : w.win->GetChildren())
-            if (wxDynamicCast(child, wxChoice)) selector = child;
-        return selector && selector->IsShown();
-    }));
+    wxChoice* selector = OpenUnitSelector(w, sim);
+    ASSERT_NE(selector, nullptr);
     // The main frame greys whatever asks with a command's id.
     EXPECT_EQ(CommandOfWxId(selector->GetId()), selector->GetId()) << "its id reads as a command";
     const double k = w.win->GetView().Transform().ScreenDpi() / 2540.0;
@@ -314,6 +322,27 @@ TEST(ViewInteractionGui, TheTimeUnitSelectorOpensOverTheUnitsText) {
     EXPECT_NEAR(r.y, 200 * k, 1);
     EXPECT_TRUE(r.Contains(wxPoint(static_cast<int>(2300 * k), static_cast<int>(800 * k)))) << "over the unit's text";
     EXPECT_LT(r.x, static_cast<int>(w.doc.m_diagramSettings.nameColumnWidth * k)) << "inside the name column";
+}
+
+// A unit chosen in the selector, the keyboard is the view's again: Escape ends a tool.
+TEST(ViewInteractionGui, KeysReachTheViewAfterTheTimeUnitIsChosen) {
+    ASSERT_TRUE(EnsureWx());
+    Window w;
+    DisplayInput sim;
+    wxChoice* selector = OpenUnitSelector(w, sim);
+    ASSERT_NE(selector, nullptr);
+    // The list takes the keyboard as a click on it does; the next unit is chosen with a key.
+    selector->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return selector->HasFocus(); }));
+    sim.PointerTo(w.win->ClientToScreen(wxPoint(500, 200)));
+    ASSERT_TRUE(sim.Key("Down"));
+    ASSERT_TRUE(PumpUntil([&] { return !selector->IsShown(); }));
+    EXPECT_EQ(w.doc.m_diagramSettings.shownUnit, kUnitUs);
+    view::ViewInteraction& ui = w.win->GetInteraction();
+    ui.OnCommand(view::tool_cmd::kInsertDelay);
+    ASSERT_EQ(ui.Mode(), view::ToolRelationStart);
+    ASSERT_TRUE(sim.Key("Escape"));
+    EXPECT_TRUE(PumpUntil([&] { return ui.Mode() == view::ToolPointer; })) << "Escape went nowhere";
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST(ViewWindow, FarAlongALongRowInPsRangeViewAndUnitSwitchesKeepTheTimeShown) {
     RenumberEdges(w);
     ListAppend(doc.m_waveforms, w);
     doc.m_diagramSettings.endOfDiagram = 25e12;
-    doc.m_diagramSettings.displayUnit = kUnitPs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitPs;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1400, 800));
     auto* win = new view::TimingViewWindow(frame, doc);
     frame->Show();
@@ -237,7 +237,7 @@ TEST(ViewWindow, FarAlongALongRowInPsRangeViewAndUnitSwitchesKeepTheTimeShown) {
     for (const int unit : {kUnitNs, kUnitPs, kUnitUs, kUnitPs}) {
         win->GetInteraction().OnSelchangeTimeUnit(unit);
         const auto [u0, u1] = shown();
-        EXPECT_EQ(win->GetView().Transform().Unit(), unit);
+        EXPECT_EQ(win->GetView().Transform().ShownUnit(), unit);
         EXPECT_NEAR(u0 / 1e6, t0 / 1e6, 2.0) << unit;
         EXPECT_NEAR((u1 - u0) / 1e6, (t1 - t0) / 1e6, 0.5) << unit;
     }
@@ -306,7 +306,7 @@ TEST(ViewWindow, AnEditsAreaRepaintLeavesTheWholePaintsPicture) {
     auto* row = static_cast<Waveform*>(FindWaveformByName(tH->startRow, doc.m_waveforms)->item);
     const wxImage before = win->KeptPicture().ConvertToImage();
     for (int shift : {30, -30}) {
-        const double unit = doc.DisplayUnitFactor();
+        const double unit = doc.ValueUnitFactor();
         const int units = static_cast<int>(std::lround(GetEdgeTime(row, tH->startEdge) / unit)) + shift;
         Commit(doc)
             .Stage(EditRequest(kActEditEdgeTime)
@@ -422,7 +422,7 @@ TEST(ViewWindow, PreviewLaysEachPageOutAsItPrints) {
     CTimingDoc doc;
     doc.ApplyDefaultSettings();
     doc.m_diagramSettings.endOfDiagram = 30000 * 1e6;  // 30 us in ns
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     Waveform* w = NewWaveform();
     CopyName(w->name, "CLK");
     w->kind = kKindSignal;

@@ -19,6 +19,23 @@ TEST(NumberFormat, FixedRoundsTiesAwayFromZero) {
     for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
 }
 
+// A shown value takes the setting's decimals, and more while it needs them to read back as itself.
+TEST(NumberFormat, ShownValueNeverReadsAsAnotherNumber) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.5, 0, "0.5"},     {2.5, 0, "2.5"},        {0.01, 0, "0.01"},     {100.0, 0, "100"},
+        {-1.5, 0, "-1.5"},   {0.4, 0, "0.4"},        {1.5, 2, "1.50"},      {3.0, 3, "3.000"},
+        {0.125, 2, "0.125"}, {0.1 + 0.2, 0, "0.3"},  {1.0 / 3.0, 0, "0.333333"}, {2.0 / 3.0, 2, "0.666667"},
+        {1e-7, 0, "0"},      {-1e-7, 1, "0.0"},      {1.0000004, 0, "1"},   {12345678.25, 1, "12345678.25"},
+        {0.1234567, 7, "0.1234567"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatShown(c.value, NumberFormat{c.decimals}), c.text) << c.value << " " << c.decimals;
+}
+
 TEST(NumberFormat, RoundToIntSaturatesAndTreatsNanAsZero) {
     EXPECT_EQ(RoundToInt(2.5), 3);
     EXPECT_EQ(RoundToInt(-2.5), -3);

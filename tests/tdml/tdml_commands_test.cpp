@@ -65,7 +65,7 @@ protected:
         WaveformSeparator* sep = NewWaveformSeparator();
         CopyName(sep->name, "@&-Group");
         ListAppend(doc.m_waveforms, sep);
-        doc.m_diagramSettings.displayUnit = kUnitUs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitUs;
         doc.m_diagramSettings.endOfDiagram = 30e6;
         doc.m_diagramSettings.properties[kPropAuthor] = "Jo";
     }
@@ -74,7 +74,7 @@ protected:
     // which it returns.
     static Waveform* FillInNs(CTimingDoc& doc, double end) {
         Fill(doc);
-        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = end;
         auto* a = static_cast<Waveform*>(SFirst(doc.m_waveforms)->item);
         ListAppend(a->edges, NewEdge(nullptr, kLabelDefault, kStateLow, 10e6));
@@ -135,27 +135,40 @@ TEST_F(TdmlCommands, ExportThatCannotOpenItsFileIsReportedAsAFailure) {
     EXPECT_TRUE(app.shown.empty());
 }
 
+// The import's log goes beside the export's, which it leaves as it was, and says what the file
+// could not give back.
 TEST_F(TdmlCommands, ImportReadsAnExportBackAndMarksTheDiagramModified) {
     CTimingDoc src;
     Fill(src);
     const std::string file = Path("d.v2.tdml");
     ASSERT_TRUE(src.Files().ExportTdml(file));
+    const std::string exportLog = Path("d.v2.log");
+    const std::vector<std::string> exported = FileLines(exportLog);
+    ASSERT_FALSE(exported.empty());
     app.shown.clear();
 
     CTimingDoc doc;
     ASSERT_TRUE(doc.Files().ImportTdml(file));
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
+    EXPECT_EQ(doc.m_diagramSettings.valueUnit, kUnitUs);
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 30e6);
     EXPECT_EQ(doc.m_diagramSettings.properties[kPropAuthor], "Jo");
     ASSERT_EQ(ListCount(doc.m_waveforms), 2);
     EXPECT_STREQ(static_cast<Waveform*>(SFirst(doc.m_waveforms)->item)->name, "A");
-    const std::string log = Path("d.v2.log");
+    const std::string log = Path("d.v2.import.log");
     const std::vector<std::string> expected = {
-        " ", "TDML Import from '" + file + "'", " ", "This log has been written to '" + log + "'",
-        "End of TDML Import", " ",
+        " ",
+        "TDML Import from '" + file + "'",
+        " ",
+        "NOTE: TDML has no grid lines, dashed edges, drawings, separator styles or texts, nor line styles, fonts and "
+        "colours of relationships and events: this diagram has none of the first and the settings' looks of each kind; "
+        "the export's log '" + exportLog + "' names what the exported diagram had",
+        "This log has been written to '" + log + "'",
+        "End of TDML Import",
+        " ",
     };
     EXPECT_EQ(FileLines(log), expected);
+    EXPECT_EQ(FileLines(exportLog), exported) << "the export's log is kept";
     ASSERT_EQ(app.shown.size(), 1u);
     EXPECT_TRUE(messages.Texts().empty());
 }
@@ -212,7 +225,7 @@ TEST_F(TdmlCommands, ImportWithASyntaxErrorReportsWhereAndKeepsWhatWasRead) {
     const std::string text = "Parsing Error reading '" + file + "'\nLine:4  near '<signal id=bad></signal>'";
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{text});
     EXPECT_EQ(ListCount(doc.m_waveforms), 0);  // conversion never ran: nothing half-built
-    std::vector<std::string> lines = FileLines(file + ".log");
+    std::vector<std::string> lines = FileLines(Path("bad.import.log"));
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[1], "TDML Import from '" + file + "'");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Parsing Error reading '" + file + "'"), lines.end());
@@ -463,6 +476,45 @@ TEST_F(TdmlCommands, ImportCutsTextsToWhatTheDesignFileHoldsAndLogsIt) {
     const Edge* re = static_cast<const Edge*>(SFirst(r->edges)->next->item);
     EXPECT_STREQ(re->Text(), e->Text());
     EXPECT_STREQ(re->ValueExpr(), e->ValueExpr());
+}
+
+// A bus name too long for the design file's field is cut before its range, which stays at its
+// end; two such names alike up to the cut stay two names, and what names the bus by its name in
+// the file names it as cut.
+TEST_F(TdmlCommands, ImportKeepsABusRangeAtTheEndOfANameCutToFit) {
+    const std::string base(90, 'B');
+    const std::string names[] = {base + "x[7:0]", base + "y[7:0]"};
+    const std::string file = Path("long_bus.tdml");
+    std::ofstream out(file);
+    out << "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\"><sources>";
+    for (int i = 0; i < 2; ++i)
+        out << "<connection id=\"c" << i << "\"><conn.mnemonic>" << names[i] << "</conn.mnemonic></connection>";
+    out << "</sources>";
+    for (int i = 0; i < 2; ++i)
+        out << "<signal id=\"s" << i << "\"><conn.ptr conn.id=\"c" << i
+            << "\"/><width><msb><number id=\"m" << i << "\">7</number></msb><lsb><number id=\"l" << i
+            << "\">0</number></lsb></width><waveform><e id=\"a" << i << "\" s=\"X\" te=\"0\"/><e id=\"b" << i
+            << "\" s=\"V\" te=\"10000\"/><e id=\"c" << i << "\" s=\"X\" te=\"20000\"/></waveform></signal>";
+    out << "<annotation x.offset=\"0\" y.offset=\"0\" font.ptr=\"f1\"><code.listing><line>note</line>"
+           "</code.listing><user.defined><key>TieRow</key><user.value>"
+        << names[1]
+        << "</user.value></user.defined><user.defined><key>TieEdge</key><user.value>1</user.value></user.defined>"
+           "</annotation><font.list><font id=\"f1\" face.name=\"Arial\" point.size=\"10\" color=\"000000\"/>"
+           "</font.list></timing.diagram>\n";
+    out.close();
+    CTimingDoc doc;
+    ASSERT_TRUE(doc.Files().ImportTdml(file));
+    std::vector<std::string> rows;
+    for (const Waveform* w : SItems<const Waveform>(doc.m_waveforms)) rows.emplace_back(w->name);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const std::string& row : rows) {
+        EXPECT_LE(row.size(), kNameSize - 1) << row;
+        EXPECT_EQ(row.substr(0, 10), base.substr(0, 10)) << row;
+        EXPECT_EQ(row.substr(row.size() - 5), "[7:0]") << row;
+    }
+    EXPECT_NE(rows[0], rows[1]);
+    const auto* note = static_cast<const Annotation*>(SFirst(doc.m_annotations)->item);
+    EXPECT_EQ(std::string(note->rowName), rows[1]) << "the annotation no longer names its bus";
 }
 
 TEST_F(TdmlCommands, ImportOfAMissingFileIsReported) {

@@ -32,6 +32,7 @@
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "tests/tdml/log_capturing_app.h"
+#include "tests/user_diagrams.h"
 
 namespace fs = std::filesystem;
 
@@ -318,7 +319,7 @@ std::vector<std::string> DisplacedLines(const CTimingDoc& before, const CTimingD
 // moves or changes of `src`.
 std::vector<std::string> OtherReaderLines(const CTimingDoc& src, const CTimingDoc& standard) {
     std::vector<std::string> lines;
-    const double unit = TimeUnitFemtoseconds(src.m_diagramSettings.displayUnit);
+    const double unit = TimeUnitFemtoseconds(src.m_diagramSettings.valueUnit);
     auto snapped = [&](const std::string& type, const std::string& name, double at) {
         lines.push_back("WARNING: TDML incompatibility - " + type + " '" + name + "' snapped to closest source edge #" +
                         std::to_string(std::llround(at / unit)));
@@ -386,15 +387,6 @@ std::vector<std::string> OtherReaderLines(const CTimingDoc& src, const CTimingDo
 }
 
 // The diagrams compared: the shipped examples and the users' diagrams beside the clone.
-std::vector<fs::path> Diagrams(const fs::path& folder) {
-    std::vector<fs::path> found;
-    if (fs::is_directory(folder))
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().extension() == ".vld") found.push_back(entry.path());
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 const fs::path kRoot = fs::path(VELMORA_TEST_DATA) / ".." / "..";
 
 class FieldRoundTrip : public ::testing::Test {
@@ -524,7 +516,7 @@ Waveform* AddRow(CTimingDoc& doc, const char* name, std::int32_t kind, std::vect
 // type and a break's own style.
 TEST_F(FieldRoundTrip, WhatTheStandardHasNoPlaceForComesBack) {
     CTimingDoc src;
-    src.m_diagramSettings.displayUnit = kUnitNs;
+    src.m_diagramSettings.valueUnit = src.m_diagramSettings.shownUnit = kUnitNs;
     src.m_diagramSettings.endOfDiagram = 200e6;
     Waveform* clk = AddRow(src, "CLK", kKindClock, {});
     clk->clockPeriod = 20e6;
@@ -651,24 +643,9 @@ TEST_F(FieldRoundTrip, TheExamplesLogsSayWhatAnotherReaderMovesOrChanges) {
     }
 }
 
-std::vector<std::string> AllDiagrams() {
-    std::vector<std::string> all;
-    for (const fs::path& p : Diagrams(kRoot / "resources" / "examples")) all.push_back(p.string());
-    // VELMORA_CASES names the folder when the clone is not beside shared/ (a worktree).
-    const char* given = std::getenv("VELMORA_CASES");
-    const fs::path folder = given && *given ? fs::path(given) : kRoot / ".." / "shared" / "cases";
-    const std::vector<fs::path> cases = Diagrams(folder);
-    if (cases.empty()) all.push_back((folder / "(none)").string());
-    for (const fs::path& p : cases) all.push_back(p.string());
-    return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(Diagrams, ExamplesAndCases, ::testing::ValuesIn(AllDiagrams()),
+INSTANTIATE_TEST_SUITE_P(Diagrams, ExamplesAndCases, ::testing::ValuesIn(user_diagrams::ExamplesAndCases()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = fs::path(info.param).stem().string();
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name + "_" + std::to_string(info.index);
+                             return user_diagrams::DiagramTestName(info.param, info.index);
                          });
 
 }  // namespace

@@ -55,7 +55,8 @@ public:
 };
 
 // Every way a bit row's end can move moves the bus's end, and the other bits' with it: no bit is
-// left unknown (Invalid) beyond the others, and one Undo gives back the diagram as it was saved.
+// left unknown (Invalid) where the bus's value is known (a state added to the bus has none yet),
+// and one Undo gives back the diagram as it was saved.
 TEST_F(BitRowsTest, ABitRowEndsWhereItsBusEnds) {
     const struct {
         const char* name;
@@ -83,11 +84,16 @@ TEST_F(BitRowsTest, ABitRowEndsWhereItsBusEnds) {
         if (c.undo) {
             EXPECT_EQ(UndoText(), c.undo);
         }
+        std::vector<bool> unknown;
+        for (const Edge* e : SItems<const Edge>(bus->edges))
+            unknown.push_back(e->state == kStateInvalid || !e->ValueExpr() || !e->ValueExpr()[0]);
         for (const Waveform* w : BusAndBits()) {
             SCOPED_TRACE(w->name);
             EXPECT_DOUBLE_EQ(EndOf(w), c.end * kNs);
             EXPECT_EQ(ListCount(w->edges), ListCount(bus->edges)) << "each bit shows each of the bus's states";
-            for (const Edge* e : SItems<const Edge>(w->edges)) EXPECT_NE(e->state, kStateInvalid);
+            if (w == bus) continue;
+            std::size_t k = 0;
+            for (const Edge* e : SItems<const Edge>(w->edges)) EXPECT_EQ(e->state == kStateInvalid, unknown[k++]) << k;
         }
         doc.History().Undo();
         EXPECT_EQ(Difference(WouldSave(), original), "");
@@ -106,7 +112,8 @@ TEST_F(BitRowsTest, WhileABitRowsEndIsDraggedEveryBitGoesWithIt) {
 }
 
 // A bit row's name has no properties, menu or move of its own: a press, a double click or a right
-// click on it opens nothing, and the status line says why and where to go instead.
+// click on it opens nothing, and the status line says why and where to go instead, as a notice
+// that the hints of what the mouse passes over next leave readable.
 TEST_F(BitRowsTest, ABitRowNameSaysWhyItOpensNothing) {
     const double y = Mid(Bit(2));
     const std::string why = "D_2 is bit 2 of bus D[3:0]: its name has no properties, menu or move; use the bus's name";
@@ -120,6 +127,7 @@ TEST_F(BitRowsTest, ABitRowNameSaysWhyItOpensNothing) {
     Down(-15, y);
     Up(-15, y);
     EXPECT_EQ(host.status, why) << "press";
+    EXPECT_EQ(host.notice, why);
     EXPECT_TRUE(view->Selection().SelectedWaveforms().empty());
     freshOnName();
     DoubleClick(-15, y);

@@ -191,7 +191,7 @@ TEST(BusTransitions, EveryStateOfTheSramCycleStartsAtItsOwnTimeOnPaperAndInAPict
         ASSERT_GE(job.Begin(measure, {210, 297, 827, 1169, 100.0, 100.0}), 1);
         job.PrintPage(page, 1);
         const double unit =
-            view.Transform().ToLogical({view.Transform().UnitFactor(), 0}).x - view.Transform().ToLogical({0, 0}).x;
+            view.Transform().ToLogical({view.Transform().ValueUnitFactor(), 0}).x - view.Transform().ToLogical({0, 0}).x;
         for (const Waveform* w : s.rows) {
             const Row row{w, RoundHalf(view.Transform().ToLogical({0, view.Caches().Places().Of(w).depth}).y)};
             ExpectTransitionsAtTheirTimes(
@@ -210,11 +210,11 @@ TEST(BusTransitions, EveryStateOfTheSramCycleStartsAtItsOwnTimeOnPaperAndInAPict
         view.Transform().SetClientSize(1200, 800);
         view.OnInitialUpdate();
         const PictureGeometry g = ComputePictureGeometry(s.doc.m_clipboardOptions, s.source->NameColumnWidth(),
-                                                         s.End() / view.Transform().UnitFactor(), {96, 96});
+                                                         s.End() / view.Transform().ValueUnitFactor(), {96, 96});
         RecordingSurface picture(g.pixels[0], g.pixels[1], 96.0), screen(8, 8, 96.0);
         RenderPicture(view, picture, screen, g);
         const double left = (g.names ? s.source->NameColumnWidth() : 0) + 200;
-        auto x = [&](double t) { return left + (t / view.Transform().UnitFactor() - g.timeFrom) * 80 * g.rangeZoom; };
+        auto x = [&](double t) { return left + (t / view.Transform().ValueUnitFactor() - g.timeFrom) * 80 * g.rangeZoom; };
         for (const Waveform* w : s.rows) {
             const Row row{w, -RoundHalf(view.Caches().Places().Of(w).depth)};
             ExpectTransitionsAtTheirTimes(*s.source, picture, row, x, 80 * g.rangeZoom, s.End());

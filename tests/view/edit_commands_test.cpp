@@ -8,6 +8,7 @@
 
 #include "dialogs/delay_prop_dlg.h"
 #include "dialogs/dialog_base.h"
+#include "dialogs/edge_prop_dlg.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/state_prop_dlg.h"
 #include "document/edit_history.h"
@@ -16,6 +17,7 @@
 #include "document/diagram_view_sink.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/drivers/object_drivers.h"
+#include "document/drivers/waveform_drivers.h"
 #include "document/model/list.h"
 #include "document/scripted_dialog_runner.h"
 #include "document/model/lookups.h"
@@ -156,8 +158,18 @@ TEST_F(EditCommandTest, PropertiesOfASelectedEdgeOpenWhatItsDoubleClickOpens) {
 
 TEST_F(EditCommandTest, SmoothGrowRegionAndPropertiesStates) {
     Make();
+    // Smooth Levels with nothing to smooth records nothing, of every row or of a selected one.
+    ui->OnCommand(edit_cmd::kSmoothLevels);
+    EXPECT_EQ(UndoText(), "(none)");
+    view->Selection().AddSelectedWaveform(a);
+    ui->OnCommand(edit_cmd::kSmoothLevels);
+    EXPECT_EQ(UndoText(), "(none)");
+    view->Selection().ClearSelectedWaveforms();
+    // Two records of one level in a row are smoothed into one.
+    FindEdgeByIndex(b, 0)->state = kStateHigh;
     ui->OnCommand(edit_cmd::kSmoothLevels);
     EXPECT_EQ(UndoText(), "Smooth All");
+    EXPECT_EQ(ListCount(b->edges), 1);
     ui->OnCommand(edit_cmd::kGrowRegion);
     EXPECT_EQ(ui->Mode(), ToolGrowRegion);
     EXPECT_FALSE(Update(edit_cmd::kProperties).enabled) << "not in the pointer tool";
@@ -167,7 +179,41 @@ TEST_F(EditCommandTest, SmoothGrowRegionAndPropertiesStates) {
     EXPECT_TRUE(Update(edit_cmd::kProperties).enabled);
 }
 
-// Modify end event shows the end in whole display units with the unit, and moves it on OK only.
+// Show Grid in the Edge dialog turns on the grid of the edge's row, as part of the dialog's own
+// step: a refused and cancelled dialog leaves the row as it was, and Undo takes the grid away.
+TEST_F(EditCommandTest, ShowGridOfTheEdgeDialogIsPartOfItsStep) {
+    Make();
+    ScriptedDialogHost dialogs;
+    HostDialogRunner runner;
+    ScopedMessageCapture messages;
+    auto showGrid = [&](const char* time) {
+        dialogs.Then([time](Dialog& d) {
+            d.Click(edge_dlg::kShowGrid);  // opens the row's Grid dialog, answered next
+            d.Type(edge_dlg::kTime, time);
+            d.Press(kIdOk);
+            if (d.IsOpen()) d.Cancel();
+        });
+        dialogs.Then([](Dialog& d) { d.Press(kIdOk); });
+        EditEdgeProperties(doc, a, 2);
+    };
+    showGrid("(");
+    ASSERT_FALSE(messages.Texts().empty()) << "the time is refused";
+    EXPECT_EQ(messages.Texts().back().rfind("'Time' should be numeric and not negative\n", 0), 0u) << messages.Texts().back();
+    EXPECT_EQ(a->gridShown, 0);
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_FALSE(doc.IsModified());
+    showGrid("10");  // the edge's time as it stands
+    EXPECT_EQ(a->gridShown, 1);
+    EXPECT_EQ(FindEdgeByIndex(a, 2)->gridMark, 1);
+    EXPECT_EQ(UndoText(), "Edit Edge");
+    doc.History().Undo();
+    EXPECT_EQ(a->gridShown, 0);
+    EXPECT_EQ(FindEdgeByIndex(a, 2)->gridMark, 0);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+// Modify end event shows the end in display units with the unit, as it is (not rounded to a whole
+// unit), and moves it on OK only.
 TEST_F(EditCommandTest, ModifyEndEventMovesTheDiagramEndOnOk) {
     Make();
     ScriptedDialogRunner dialogs;
@@ -181,7 +227,7 @@ TEST_F(EditCommandTest, ModifyEndEventMovesTheDiagramEndOnOk) {
     });
     EXPECT_TRUE(Update(edit_cmd::kModifyEndEvent).enabled);
     ui->OnCommand(edit_cmd::kModifyEndEvent);
-    EXPECT_EQ(shown, "500 ns");
+    EXPECT_EQ(shown, "499.6 ns");
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 499.6 * kNs) << "Cancel keeps the end";
     dialogs.Script<EndEventValueFields>([](EndEventValueFields& f, const DialogRunner::Apply&) {
         f.m_time = "300";
@@ -373,27 +419,6 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
     EXPECT_STREQ(live()->text, "one\r\ntwo");
 }
 
-// The unit chosen in the corner's selector is the diagram's, and the view's; like every change
-// of the diagram, it is a step of the history.
-TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
-    Make();
-    ui->OnLButtonDown(10, 10, {true});
-    ui->OnLButtonUp(10, 10, {});
-    EXPECT_EQ(host.unitShown, kUnitNs);
-    // Over the unit's text, which the corner writes 2150 units right of its left edge.
-    EXPECT_EQ(host.unitSelectorAt, (std::vector<int>{2150, 200, 1500}));
-    EXPECT_FALSE(doc.IsModified());
-    ui->OnSelchangeTimeUnit(kUnitUs);
-    EXPECT_EQ(host.unitShown, -1);
-    EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
-    EXPECT_EQ(view->Transform().Unit(), kUnitUs);
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(UndoText(), "Display Unit");
-    doc.History().Undo();
-    EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitNs);
-    EXPECT_FALSE(doc.IsModified());
-}
-
 // A diagram view of the document that keeps the change sets it is handed.
 class ChangeSink : public DiagramViewSink {
 public:
@@ -411,6 +436,32 @@ public:
     std::vector<ChangeSet> changes;
     int untyped = 0;
 };
+
+// The unit chosen in the corner's selector is the one the diagram's times are shown in, in every
+// view; the values keep theirs. A choice of display, as the zoom: not recorded, not modified.
+TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheUnitTimesAreShownIn) {
+    AddDelay("D1", "a", 1, "b", 1, "20");
+    Make();
+    ChangeSink sink;
+    doc.AddView(&sink);
+    ui->OnLButtonDown(10, 10, {true});
+    ui->OnLButtonUp(10, 10, {});
+    EXPECT_EQ(host.unitShown, kUnitNs);
+    // Over the unit's text, which the corner writes 2150 units right of its left edge.
+    EXPECT_EQ(host.unitSelectorAt, (std::vector<int>{2150, 200, 1500}));
+    const double zoom = doc.m_diagramSettings.zoom;
+    ui->OnSelchangeTimeUnit(kUnitUs);
+    EXPECT_EQ(host.unitShown, -1);
+    EXPECT_EQ(doc.m_diagramSettings.shownUnit, kUnitUs);
+    EXPECT_EQ(view->Transform().ShownUnit(), kUnitUs);
+    EXPECT_EQ(doc.m_diagramSettings.valueUnit, kUnitNs);
+    EXPECT_EQ(view->Transform().ValueUnit(), kUnitNs);
+    EXPECT_EQ(doc.m_diagramSettings.zoom, zoom) << "the zoom counts value units";
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(UndoText(), "(none)") << "not recorded";
+    sink.ExpectToldOnce("unit");
+    doc.RemoveView(&sink);
+}
 
 // The diagram's settings that the view and the print dialog change are edits like any other:
 // one undo step each, and every step hands the views its change set.
@@ -462,19 +513,6 @@ TEST_F(EditCommandTest, SettingsChangedFromTheViewAreUndoneRedoneAndToldToTheVie
                     std::to_string(TimingTest::At(b, 1));
          },
          "Edit Delay"},
-        // The delay's value is written in ps with it: nothing moves.
-        {"display unit",
-         [&] {
-             ui->OnLButtonDown(10, 10, {true});
-             ui->OnLButtonUp(10, 10, {});
-             ui->OnSelchangeTimeUnit(kUnitPs);
-         },
-         [&] {
-             return std::to_string(s.displayUnit) + " " + delay->valueExpr + " " +
-                    std::string(static_cast<Parameter*>(DFirst(doc.m_parameters)->item)->expression) + " " +
-                    std::to_string(TimingTest::At(b, 1));
-         },
-         "Display Unit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,7 +535,6 @@ TEST_F(EditCommandTest, SettingsChangedFromTheViewAreUndoneRedoneAndToldToTheVie
     const int steps = ListCount(doc.History().Records());
     doc.Edits().SetPrintFontRatio(s.printFontRatio);
     doc.Edits().SetSnapReference(s.markedWaveform, -1);
-    doc.Edits().SetDisplayUnit(s.displayUnit);
     EXPECT_EQ(ListCount(doc.History().Records()), steps);
     EXPECT_TRUE(sink.changes.empty());
     doc.RemoveView(&sink);

@@ -330,8 +330,9 @@ TEST_F(DragUnderwayTest, ARelationshipDroppedBackOnItsAutomaticLaneRecordsNothin
     ASSERT_EQ(measure->fixedLane, kAutomaticLane);
     Save();
     const PaintedPlace& drawn = view->Caches().Places().Of(measure);
-    // Pressed in the middle of its arrow.
-    const double lane = drawn.depth, away = Mid(b) + 300, at = (drawn.t + drawn.span / 2) / kNs;
+    // Pressed in the middle of its arrow; away: the lanes under the bus's last bit row, which
+    // are the bus's own (a bit row's lanes take nothing).
+    const double lane = drawn.depth, away = Mid(FindWaveformByName("d_1", doc.m_waveforms)->item) + 300, at = (drawn.t + drawn.span / 2) / kNs;
     Down(at, lane);
     Move(at, away, {true});
     Move(at, lane, {true});

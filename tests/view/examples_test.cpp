@@ -86,7 +86,7 @@ struct Builder {
 void Setup(CTimingDoc& doc, double endNs) {
     doc.ApplyDefaultSettings();
     doc.m_diagramSettings.endOfDiagram = endNs * 1e6;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     doc.m_diagramSettings.zoom = 1.0;
 }
 

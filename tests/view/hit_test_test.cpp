@@ -4,6 +4,7 @@
 
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
+#include "tests/document/hand_written_edges.h"
 
 using namespace viewtest;
 
@@ -74,6 +75,29 @@ TEST_F(HitTestTest, EdgesAndStatesByTheirZones) {
     EXPECT_EQ(HitAt(0.0, Mid(a)).edge, nullptr);
 }
 
+// A 2.5 MHz clock shown in us puts five edges in two whole units: each is taken where it is
+// drawn, at a zoom where the edges lie far apart and at one where their zones overlap (the last
+// edge of the clock was taken for any of them).
+TEST_F(HitTestTest, EveryEdgeOfAFastClockInACoarseUnitIsTakenWhereItIsDrawn) {
+    Waveform* mdc = AddRow("MDC", kKindClock, kStateLow, {});
+    mdc->clockPeriod = 400 * kNs;
+    mdc->dutyCycle = 50;
+    doc.m_diagramSettings.shownUnit = kUnitUs;
+    doc.m_diagramSettings.endOfDiagram = 17000 * kNs;
+    BuildClockEdgesByHand(mdc, doc.m_diagramSettings.endOfDiagram, doc.ShownUnitFactor());
+    for (double zoom : {12.5, 1.0}) {
+        SCOPED_TRACE(zoom);
+        Make(zoom);
+        for (double ns = 200; ns < 17000; ns += 200) {
+            const HitResult h = HitAt(ns, Mid(mdc));
+            ASSERT_EQ(h.kind, kHoverEdge) << ns << " ns";
+            EXPECT_NEAR(h.time / kNs, ns, 0.5);
+        }
+        // Off an edge where zones overlap: the nearer edge.
+        if (zoom == 1.0) EXPECT_NEAR(HitAt(2060, Mid(mdc)).time / kNs, 2000, 0.5);
+    }
+}
+
 TEST_F(HitTestTest, MarginsShrinkWithTheZoomAndHoldInAPaneWithoutNames) {
     for (int pane : {0, 1}) {
         Make(4.0, pane);
@@ -100,6 +124,44 @@ TEST_F(HitTestTest, NameColumnRowsAboveAndBelow) {
     const HitResult h = HitAt(10, Mid(a));
     EXPECT_EQ(h.row, a);
     EXPECT_EQ(h.kind, kHoverNone);
+}
+
+// A delay's arrow starts at the edge it leaves, in that edge's row or below the rows: the pointer
+// takes the delay there, the tools that pick an edge or a row take the edge under the arrow, or
+// the edge its end runs on from.
+TEST_F(HitTestTest, ToolsThatPickAnEdgeTakeItUnderARelationshipsArrow) {
+    const struct {
+        Waveform* row;
+        double edgeNs, depthBelowMid;
+        int index;
+    } cases[] = {{clk, 15, 0, 1}, {shortRow, 20.4, 600, 5}};  // short is the last row
+    std::vector<Relationship*> arrows;
+    for (const auto& c : cases) {
+        arrows.push_back(AddRelationship("D1", kRelDelay, c.row->name, c.index, "a", 3, nullptr));
+        CopyName(arrows.back()->hostRow, c.row->name);
+    }
+    Make(1.0);
+    for (std::size_t i = 0; i < arrows.size(); ++i) {
+        const auto& c = cases[i];
+        view->Caches().Places().At(arrows[i]) = {c.edgeNs * kNs, Mid(c.row) + c.depthBelowMid, 15 * kNs};
+        view->Caches().Labels().At(arrows[i]) = {0, 100, 0, 0, 0};
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row->name);
+        const double y = Mid(c.row) + c.depthBelowMid;
+        const double at = c.edgeNs + 0.5;
+        EXPECT_EQ(HitAt(at, y).kind, kHoverRelationship);
+        for (ToolMode mode : {ToolRelationStart, ToolRelationEnd, ToolSampleEventStart, ToolSampleEventEnd,
+                              ToolFlagEventStart, ToolFlagEventEnd}) {
+            const HitResult h = HitAt(at, y, mode);
+            EXPECT_EQ(h.kind, kHoverEdge) << mode;
+            EXPECT_EQ(h.row, c.row) << mode;
+            EXPECT_EQ(h.index, c.index) << mode;
+            EXPECT_EQ(h.rowY, -view->Caches().Depths().Of(c.row)) << mode;
+        }
+        // Under the arrow between its ends: the row's state in its row, nothing below the rows.
+        EXPECT_EQ(HitAt(c.edgeNs + 5, y, ToolSampleEventStart).kind, c.depthBelowMid ? kHoverNone : kHoverState);
+    }
 }
 
 TEST_F(HitTestTest, ObjectsByPrecedence) {

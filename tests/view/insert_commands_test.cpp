@@ -155,7 +155,7 @@ public:
         clk = AddRow("clk", kKindClock, kStateLow, {});
         clk->clockPeriod = 100 * kNs;
         clk->dutyCycle = 50;
-        BuildClockEdgesByHand(clk, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(clk, doc.m_diagramSettings.endOfDiagram, doc.ValueUnitFactor());
         Make();
     }
     int Bands() const {
@@ -297,6 +297,48 @@ TEST_F(ToolTest, SampleEventAnnotationAndTimeBreak) {
     EXPECT_EQ(messages.Texts()[0], "A break already exists at this position");
     EXPECT_EQ(ui->Mode(), ToolInsertTimeBreak);
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
+}
+
+// The far end of a sample event or a flag is never a bus's bit row, which shows its bus's bits
+// only: the release there is refused with the reason, and the tool waits for another end.
+TEST_F(ToolTest, AnEventEndOnABitRowIsRefused) {
+    AppendExpandedBus(doc, "D[1:0]", 1, {{kStateValid, 120}, {kStateValid, 200}, {kStateInvalid, 300}}, 1);
+    Make();
+    const void* bit = Row("D_0");
+    const void* bus = Row("D[1:0]");
+    const struct {
+        int command;
+        const void* first;  // the first end: a's fall at 100, or the bus's change at 120
+        double at;
+        ToolMode waiting;
+    } tools[] = {
+        {tool_cmd::kInsertSampleEvent, nullptr, 100, ToolSampleEventEnd},
+        {tool_cmd::kInsertFlagEvent, bus, 120, ToolFlagEventEnd},
+    };
+    for (const auto& tool : tools) {
+        ui->OnCommand(tool.command);
+        Click(tool.at, Mid(tool.first ? tool.first : a));
+        ASSERT_EQ(ui->Mode(), tool.waiting);
+        Click(160, Mid(bit));
+        EXPECT_EQ(ui->Mode(), tool.waiting) << "the tool no longer waits for an end";
+        EXPECT_NE(ui->StatusText().find("D_0"), std::string::npos) << ui->StatusText();
+        EXPECT_TRUE(runner.calls.empty()) << "a dialog opened for an end on a bit row";
+        EXPECT_EQ(UndoText(), "(none)");
+        ui->SetTool(ToolPointer);
+    }
+}
+
+// A click on no edge with the Sample Event tool says what the tool waits for.
+TEST_F(ToolTest, ASampleEventsFirstClickOffAnEdgeSaysWhatItWaitsFor) {
+    ui->OnCommand(tool_cmd::kInsertSampleEvent);
+    Click(250, Mid(clk) + 2000);  // below every row
+    EXPECT_EQ(ui->Mode(), ToolSampleEventStart);
+    EXPECT_EQ(host.status, "No edge here: click the edge where the sample event starts (Escape cancels)");
+    Click(120, Mid(a));  // a state
+    EXPECT_EQ(ui->Mode(), ToolSampleEventStart);
+    EXPECT_EQ(host.status, "No edge here: click the edge where the sample event starts (Escape cancels)");
+    Click(100, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolSampleEventEnd);
 }
 
 // The tools that pick anchors do so over the diagram only: the name column's border and the time
@@ -538,6 +580,47 @@ TEST_F(ToolTest, ClockCyclesTakeTheDialogsValuesAsDefaults) {
     EXPECT_EQ(UndoText(), "Add Clock Cycles");
     EXPECT_EQ(doc.Defaults().cyclesPeriods, 3);
     EXPECT_DOUBLE_EQ(doc.Defaults().cyclesPeriod, 10 * kNs);
+}
+
+// A two-click tool lets go: Escape takes back its first click and then ends it, the Pointer ends it
+// at once, and neither leaves the rubber band drawn, also after the mouse went out of the view
+// (with Auto Pan on, leaving the view looks for a scroll) or the dialog of the second click was
+// cancelled.
+TEST_F(ToolTest, EscapeAndThePointerEndARelationToolAndItsBand) {
+    settings.Autopan = 1;
+    const std::string waiting = "Click the edge where the delay ends (Escape cancels)";
+    auto firstEnd = [&] {
+        ui->OnCommand(tool_cmd::kInsertDelay);
+        Click(100, Mid(a));
+        Move(300, Mid(b) + 3000);
+        ASSERT_EQ(Bands(), 1);
+        ui->OnMouseLeave();
+    };
+    firstEnd();
+    ui->OnKeyUp(ViewKey::Escape);
+    EXPECT_EQ(ui->Mode(), ToolRelationStart) << "the first click is taken back";
+    EXPECT_EQ(Bands(), 0);
+    EXPECT_NE(host.status, waiting);
+    ui->OnKeyUp(ViewKey::Escape);
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+
+    firstEnd();
+    ui->OnCommand(view_cmd::kPointer);
+    EXPECT_EQ(ui->Mode(), ToolPointer) << "the Pointer ends the tool in one go";
+    EXPECT_EQ(Bands(), 0);
+
+    // A cancelled dialog keeps the first end and the band; Escape still takes them back.
+    firstEnd();
+    Answer<DelayPropFields>([](DelayPropFields&) {}, kDialogCancel);
+    Click(150, Mid(b));
+    ASSERT_EQ(ui->Mode(), ToolRelationEnd);
+    Move(300, Mid(b) + 3000);
+    EXPECT_EQ(Bands(), 1);
+    EXPECT_EQ(host.status, waiting);
+    ui->OnKeyUp(ViewKey::Escape);
+    EXPECT_EQ(ui->Mode(), ToolRelationStart);
+    EXPECT_EQ(Bands(), 0);
+    EXPECT_EQ(ListCount(doc.m_relationships), 0);
 }
 
 }  // namespace

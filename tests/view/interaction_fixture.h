@@ -30,7 +30,9 @@ public:
         timers.erase(id);
         if (id == kHoverTipTimer) timer = 0;
     }
+    bool HasFocus() const override { return focused; }
     void SetStatusText(const std::string& text) override { status = text; }
+    void ShowNotice(const std::string& text) override { status = notice = text; }
     void RepaintFeedback() override { ++feedbackRepaints; }
     void RepaintRows(const std::vector<Waveform*>& rows) override { bands.insert(bands.end(), rows.begin(), rows.end()); }
     void RepaintAll() override { ++fullRepaints; }
@@ -73,10 +75,12 @@ public:
         return {static_cast<int>(100 * text.size()), 200};
     }
 
+    bool focused = true;  // the view's window has the keyboard
     int cursor = kCursorArrow;
     int timer = 0;                // the tip timer's time; 0 when it does not run
     std::map<int, int> timers;    // every timer running, by id: its time
     std::string status;
+    std::string notice;  // the last notice shown
     int feedbackRepaints = 0;
     int fullRepaints = 0;
     std::vector<Waveform*> bands;

@@ -483,17 +483,23 @@ TEST_F(DragTest, StripTexts) {
 }
 
 // An edge between two whole units reads the same in the strip and in the time cursor's box, with
-// the mouse on either side of it: both give the edge's time, rounded the one way.
+// the mouse on either side of it: both give the edge's own time, not a whole number near it; so
+// do the state and the row's default uncertainty.
 TEST_F(DragTest, StripAndTimeCursorReadAnEdgeBetweenUnitsAlike) {
     Waveform* u = AddSignal("u", {{kStateLow, 17.5}, {kStateHigh, 20}});
+    u->risingMin = u->risingMax = 0.25 * kNs;
     Make();
     for (double ns : {17.4, 17.6}) {
         ui->OnMouseLeave();
         Move(ns, Mid(u));
         ASSERT_EQ(host.status, "Edit Edge") << ns;
-        EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(ns, Mid(u))), "Time:18 ns, Earl Uncert:0 ns, Lat Uncert:0 ns") << ns;
-        EXPECT_EQ(CursorBox(), "18") << ns;
+        EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(ns, Mid(u))),
+                  "Time:17.5 ns, Earl Uncert:0.25 ns, Lat Uncert:0.25 ns")
+            << ns;
+        EXPECT_EQ(CursorBox(), "17.5") << ns;
     }
+    EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(30, Mid(u))), "State:H, Start:17.5 ns, End:37.5 ns");
+    EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(-15, Mid(u))), "Initial State:L, Rising:0.5, Falling:0");
     // Off the edge the box keeps the time under the mouse.
     ui->OnMouseLeave();
     Move(27.4, Mid(u));
@@ -505,7 +511,7 @@ TEST_F(DragTest, StripAndTimeCursorReadAnEdgeBetweenUnitsAlike) {
 TEST_F(DragTest, StripAndTimeCursorReadFarTimesInPs) {
     Waveform* u = AddSignal("u", {{kStateLow, 1234567.891}, {kStateHigh, 100}});
     doc.m_diagramSettings.endOfDiagram = 2e6 * kNs;
-    doc.m_diagramSettings.displayUnit = kUnitPs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitPs;
     Make(60000 / (80 * 1e6));  // a microsecond across the window
     int x = 0, y = 0;
     ASSERT_TRUE(view->Transform().ScrollToPosition(1234567000, -2, true, x, y));
@@ -1017,6 +1023,39 @@ TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {
     EXPECT_DOUBLE_EQ(event()->time, 100 * kNs);
 }
 
+// A bit row only shows its bus's bits: a sample event or an arrow dropped where its lane would be
+// a bit row's stays where it was, and the status says why.
+TEST_F(DragTest, NothingIsDroppedOnTheLanesOfABitRow) {
+    AddSampleEvent(0);
+    AppendExpandedBus(doc, "D[1:0]", 1, {{kStateValid, 120}, {kStateValid, 200}, {kStateInvalid, 300}}, 1);
+    Make();
+    auto* sample = static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item);
+    ArrowGeometry arrow;
+    ASSERT_TRUE(ViewPaintedGeometry(view->Caches()).PaintedArrow(delay, &arrow));
+    const double arrowAt = (arrow.leftTime + arrow.span / 2) / kNs;
+    const struct {
+        const char* name;
+        double t, depth;
+        ToolMode drag;
+    } drops[] = {
+        {"the sample event", 100, view->Caches().Places().Of(sample).depth, ToolDragSampleEvent},
+        {"the delay", arrowAt, arrow.laneDepth, ToolDragRelationship},
+    };
+    // Dropped on b's band, the lane is the first under b, which belongs to the bit row D_0.
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.name);
+        Paint();
+        Down(drop.t, drop.depth);
+        Move(drop.t + 50, Mid(b), {true});
+        EXPECT_EQ(ui->Mode(), drop.drag);
+        Up(drop.t + 50, Mid(b));
+        EXPECT_EQ(UndoText(), "(none)");
+        EXPECT_NE(ui->StatusText().find("D_0"), std::string::npos) << ui->StatusText();
+    }
+    EXPECT_STREQ(sample->hostRow, "");
+    EXPECT_STREQ(delay->hostRow, "b");
+}
+
 // The stem and the sampling window below a sample event's marker grab it too; while dragged a
 // frame shows where it goes, and it keeps its lane when moved along it.
 TEST_F(DragTest, ASampleEventIsGrabbedByItsStemAndWindowWithAFrameFollowing) {
@@ -1181,6 +1220,21 @@ TEST_F(DragTest, TheTipNamesADerivedClocksSource) {
     ASSERT_EQ(host.timer, 500);
     ui->OnMouseLeave();
     EXPECT_EQ(host.timer, 0) << "no tip comes up in a view the mouse left";
+
+    // A tip does not stay: it goes after a while where the mouse rests, and at a move while the
+    // keyboard is in another window (the view follows no mouse then).
+    Move(-15, Mid(derived));
+    ui->OnTimer(kHoverTipTimer);
+    ASSERT_TRUE(tipShown());
+    ASSERT_TRUE(RunOut(kHoverTipEndTimer)) << "the tip's time runs";
+    EXPECT_FALSE(tipShown());
+    Move(-15, Mid(derived) + 10);
+    ui->OnTimer(kHoverTipTimer);
+    ASSERT_TRUE(tipShown());
+    host.focused = false;
+    Move(-15, Mid(a));
+    EXPECT_FALSE(tipShown());
+    EXPECT_EQ(host.timer, 0);
 }
 
 }  // namespace

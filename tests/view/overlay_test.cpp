@@ -362,7 +362,7 @@ TEST(NameColumn, RulerTimeLabelsShowEachGraduationsTime) {
     ruler->barStyle = 1;
     ruler->font = MakeLogFont("Arial", 10);
     ruler->labelType = kLabelTime;
-    // A graduation off the whole unit (rounded half away from zero), the last of its own type.
+    // A graduation off the whole unit (shown as it is), the last of its own type.
     for (int i = 0; i < 20; ++i) {
         RulerGraduation* g = NewRulerGraduation();
         g->time = i == 3 ? 32.5e6 : i * 10e6;
@@ -380,7 +380,7 @@ TEST(NameColumn, RulerTimeLabelsShowEachGraduationsTime) {
     std::vector<std::pair<std::string, int>> expected;
     for (int i = 0; i < 19; ++i) {
         const double ns = i == 3 ? 32.5 : i * 10.0;
-        expected.emplace_back(i == 3 ? "33" : std::to_string(i * 10), 4200 + RoundHalf(ns * 80) + 150);
+        expected.emplace_back(i == 3 ? "32.5" : std::to_string(i * 10), 4200 + RoundHalf(ns * 80) + 150);
     }
     expected.emplace_back("19", 4200 + 190 * 80 + 150);
     EXPECT_EQ(labels, expected);
@@ -416,7 +416,7 @@ TEST(Overlays, FollowZoomAndDisplayUnit) {
         Painted p;
         BuildF(p.doc);
         p.doc.zoom = c.zoom;
-        p.doc.unit = c.unit;
+        p.doc.SetUnit(c.unit);
         FlagEvent* f = NewFlagEvent();
         CopyName(f->name, "F1");
         CopyName(f->triggerRow, "A");

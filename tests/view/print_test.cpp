@@ -382,7 +382,7 @@ struct PrintDialogScene {
 
     PrintDialogScene(double end, std::optional<std::int32_t> unit = std::nullopt) {
         doc.ApplyDefaultSettings();
-        if (unit) doc.m_diagramSettings.displayUnit = *unit;
+        if (unit) doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = *unit;
         doc.m_diagramSettings.endOfDiagram = end;
         source = std::make_unique<TimingDocSource>(doc);
         view = std::make_unique<CTimingView>(*source, ViewEnvironment{&settings});

@@ -37,12 +37,25 @@ struct PaintingView : DiagramViewSink {
         test.view->Caches().DropLayout();
         test.Paint();
     }
+    // A new extent (a row added at the end): the window takes it, and paints again once the
+    // command that changed it is over (PaintIfAsked).
+    void UpdateScrollSizes() override {
+        updater.TakeExtent();
+        test.view->Selection().ClearSelection();
+        paintAsked = true;
+    }
+    void PaintIfAsked() {
+        if (!paintAsked) return;
+        paintAsked = false;
+        test.Paint();
+    }
     const PaintedGeometry* Painted() const override { return &geometry; }
     bool GestureUnderway() const override { return test.ui->GestureUnderway(); }
     void EndGesture() override { test.ui->EndGesture(); }
     InteractionTest& test;
     ViewPaintedGeometry geometry;
     ViewUpdater updater;
+    bool paintAsked = false;
 };
 
 inline std::vector<char> ReadBytes(const std::filesystem::path& path) {

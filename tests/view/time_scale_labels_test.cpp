@@ -169,3 +169,35 @@ TEST(TimeScaleNumbers, CoarserSpacingsFollowTheOneTwoFiveSeries) {
     const std::pair<double, double> cases[] = {{625, 1000}, {775, 1000}, {1000, 2000}, {2, 5}, {5, 10}, {0.25, 0.5}, {175, 200}};
     for (const auto& [spacing, next] : cases) EXPECT_DOUBLE_EQ(NextCoarserLabelSpacing(spacing), next) << spacing;
 }
+
+namespace {
+
+// A diagram whose edges lie nanoseconds apart, shown in a coarse unit: the numbers take the
+// decimals their spacing needs, however many, and tell their times apart.
+TEST(TimeScaleNumbers, AFineDiagramShownInACoarseUnitGetsEveryDecimalItNeeds) {
+    struct Case {
+        double unitFactor;  // the unit shown
+        double logicalPerFs;
+        std::vector<std::string> first;
+    } cases[] = {
+        {1e15, 80.0 / 1e6, {"0.000000000", "0.000000025", "0.000000050"}},  // ns at zoom 1, shown in s
+        {1e15, 80.0 / 1e3, {"0.000000000000", "0.000000000025", "0.000000000050"}},  // ps, in s
+        {1e9, 80.0 / 1e6, {"0.000", "0.025", "0.050"}},  // ns, in us
+    };
+    for (const Case& c : cases) {
+        TimeScaleInput in;
+        in.step = 1.0;
+        in.unitFactor = c.unitFactor;
+        in.first = 0.0;
+        in.last = 200.0 / c.logicalPerFs * 40;
+        in.left = 0;
+        in.right = 8000;
+        in.toX = [&](double t) { return t * c.logicalPerFs; };
+        const TimeScaleLayout scale =
+            LayOutTimeScale(in, [](std::string_view text) { return TextExtent{static_cast<int>(60 * text.size()), 200}; });
+        ASSERT_GE(scale.labels.size(), c.first.size()) << c.unitFactor;
+        for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(scale.labels[i].text, c.first[i]) << c.unitFactor;
+    }
+}
+
+}  // namespace

@@ -21,7 +21,7 @@ namespace {
 void SetUp500Ns(CTimingDoc& doc) {
     doc.ApplyDefaultSettings();
     doc.m_diagramSettings.endOfDiagram = 5e8;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     doc.m_diagramSettings.zoom = 1.0;
 }
 
@@ -72,7 +72,7 @@ TEST(TimingDocSource, SampleTextAtTheFitZoomRestoresTheZoom) {
     CTimingDoc doc;
     doc.ApplyDefaultSettings();
     doc.m_diagramSettings.endOfDiagram = 5e8;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
     doc.m_diagramSettings.zoom = 4.0;
     TimingDocSource source(doc);
     CTimingView view(source, ViewEnvironment{});
@@ -101,7 +101,7 @@ TEST(TimingDocSource, FullViewShowsTheEndAndItsMarkerAtEveryWidth) {
             CTimingDoc doc;
             doc.ApplyDefaultSettings();
             doc.m_diagramSettings.endOfDiagram = endNs * 1e6;
-            doc.m_diagramSettings.displayUnit = kUnitNs;
+            doc.m_diagramSettings.valueUnit = doc.m_diagramSettings.shownUnit = kUnitNs;
             viewtest::AppendRow(doc.m_waveforms, "A", kKindSignal, kStateLow,
                                 {{kStateHigh, endNs / 2}, {kStateLow, endNs / 2}});
             doc.Layout().RecalcLayout(0);

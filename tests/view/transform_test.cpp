@@ -75,10 +75,11 @@ TEST(ViewTransform, ZoomZeroAndBadUnitFromAFileStayUsable) {
     Painted p;
     BuildF(p.doc);
     p.doc.zoom = 0.0;
-    p.doc.unit = 17;
+    p.doc.SetUnit(17);
     p.Make();
     p.view->OnInitialUpdate();
-    EXPECT_EQ(p.view->Transform().Unit(), kUnitNs);
+    EXPECT_EQ(p.view->Transform().ValueUnit(), kUnitNs);
+    EXPECT_EQ(p.view->Transform().ShownUnit(), kUnitNs);
     EXPECT_DOUBLE_EQ(p.view->Transform().Zoom(), 1.0);
     for (double z : {0.0, -3.0, std::nan(""), static_cast<double>(INFINITY)}) {
         p.view->Transform().SetZoom(z);

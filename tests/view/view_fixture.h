@@ -56,7 +56,7 @@ public:
         if (!timeBreaks) timeBreaks = ListCreate();
         endTime = 5e8;
         nameColumnWidth = 4000;
-        unit = kUnitNs;
+        SetUnit(kUnitNs);
         zoom = 1.0;
     }
 
@@ -70,7 +70,8 @@ public:
     ListHeader*& timeBreaks = document.m_timeBreaks;
     double& endTime = document.m_diagramSettings.endOfDiagram;
     std::int32_t& nameColumnWidth = document.m_diagramSettings.nameColumnWidth;
-    std::int32_t& unit = document.m_diagramSettings.displayUnit;
+    // A diagram whose values read in the unit its times are shown in.
+    void SetUnit(std::int32_t unit) { document.m_diagramSettings.valueUnit = document.m_diagramSettings.shownUnit = unit; }
     double& zoom = document.m_diagramSettings.zoom;
     ClipboardOptions& clipboard = document.m_clipboardOptions;
 };

@@ -28,7 +28,7 @@ TEST(Waveform, LevelsAndEdgesAtTwoZoomsAndUnits) {
     for (const Case& c : cases) {
         Painted p;
         BuildF(p.doc);
-        p.doc.unit = c.unit;
+        p.doc.SetUnit(c.unit);
         p.doc.zoom = c.zoom;
         p.Make();
         p.Paint();
@@ -223,7 +223,7 @@ TEST(TimeScale, EveryLabelOfAScaleHasTheSameDecimals) {
 
 TEST(TimeScale, StartsAtTheFirstVisibleTickFarToTheRight) {
     Painted p;
-    p.doc.unit = kUnitPs;
+    p.doc.SetUnit(kUnitPs);
     p.doc.endTime = 1e12;  // 1 ms in ps: a billion units
     p.doc.AddWave("A", kStateLow, {{kStateLow, 1e6}});
     p.Make();
@@ -263,7 +263,7 @@ TEST(TimeScale, LabelsAtTheEdgesStayWhole) {
 TEST(Waveform, HighZoomKeepsCoordinatesInRange) {
     Painted p;
     BuildF(p.doc);
-    p.doc.unit = kUnitPs;
+    p.doc.SetUnit(kUnitPs);
     p.Make();
     p.view->Transform().SetZoom(1e6);
     p.Paint();

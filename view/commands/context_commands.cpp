@@ -160,7 +160,7 @@ bool ContextCommands::OnCommand(int id) {
     } else if (id == kCut || id == kCopy) {
         CopyOrCutRow(id == kCut);
     } else if (id == kPaste) {
-        ClipboardOf(m_doc).Paste(m_paste.t * ContentOf(m_doc).DisplayUnitFactor(), m_paste.depth);
+        ClipboardOf(m_doc).Paste(m_paste.t * ContentOf(m_doc).ValueUnitFactor(), m_paste.depth);
     } else if (id == kFont) {
         Font();
     } else if (id == kMove || id == kSelectValue) {

@@ -208,9 +208,9 @@ void EditCommands::ModifyEndEvent() {
     auto dialog = Dialogs().Make<EndEventValueFields>(kEndEventValueTemplate);
     if (!dialog) return;
     const DiagramContent& content = ContentOf(m_doc);
-    const double unit = content.DisplayUnitFactor();
-    dialog.fields->m_time = FormatInt(static_cast<long long>(RoundHalfAway(content.m_diagramSettings.endOfDiagram / unit)));
-    dialog.fields->m_unitText = TimeUnitLabel(content.m_diagramSettings.displayUnit);
+    const double unit = content.ShownUnitFactor();
+    dialog.fields->m_time = FormatShown(content.m_diagramSettings.endOfDiagram / unit, NumberFormat{0});
+    dialog.fields->m_unitText = TimeUnitLabel(content.m_diagramSettings.shownUnit);
     const std::string shown = dialog.fields->m_time;
     if (Dialogs().Run(*dialog.dialog) != kDialogOk) return;
     // A time left as shown keeps the end where it is, even where the text rounds it.

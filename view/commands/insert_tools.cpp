@@ -361,7 +361,7 @@ void InsertionTool::PlaceFlagEvent(double anchorTime) {
     Waveform* first = RowNamed(m_ctx.content, m_firstRow.c_str());
     int rowY = 0;
     void* row = RowAtLogicalY(m_ctx.view, -RoundHalf(m_ctx.mouse.depth), &rowY);
-    if (!first || !row) return;
+    if (!first || !row || m_ctx.RefuseEventEndOnBitRow(row)) return;
     const int height = GetDefaultWaveformHeight();
     const bool shown = m_ctx.transform.HiddenShown();
     const ListHeader* rows = m_ctx.content.m_waveforms;
@@ -426,7 +426,7 @@ void InsertionTool::InsertContactBounce() {
         const bool transition = m_ctx.transform.Doc().TransitionKind(
                                     w, m_ctx.hover.edge, after ? static_cast<Edge*>(after->item) : nullptr) != 0;
         const int n = transition ? 2 * bounce->peakCount : 2 * bounce->peakCount - 1;
-        const double unit = m_ctx.Unit();
+        const double unit = m_ctx.content.ValueUnitFactor();
         const double room = n * unit + bounce->minUncertainty + bounce->maxUncertainty + unit;
         if (room > m_ctx.hover.next->duration) {
             FreeEdge(bounce);

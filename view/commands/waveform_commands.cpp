@@ -105,7 +105,7 @@ bool WaveformCommands::OnCommand(int id, DiagPoint paste, bool pointerTool) {
     switch (id) {
         case kEditCopyWaveform: CopyOrCut(false); return true;
         case kEditCutWaveform: CopyOrCut(true); return true;
-        case kEditPasteWaveform: ClipboardOf(m_doc).Paste(paste.t * ContentOf(m_doc).DisplayUnitFactor(), paste.depth); return true;
+        case kEditPasteWaveform: ClipboardOf(m_doc).Paste(paste.t * ContentOf(m_doc).ValueUnitFactor(), paste.depth); return true;
         case kEditConvertWaveform: Convert(kKindSignal, kKindBus); return true;
         case kConvertToSignal: Convert(kKindClock, kKindSignal); return true;
         case kConvertToCustomRuler: Convert(kKindClock, kKindCustomRuler); return true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "document/model/edge_uncertainty.h"
 #include "document/model/list.h"
@@ -110,7 +111,7 @@ bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double 
         return true;
     }
     *onLabel = 0;
-    const double f = view.Transform().UnitFactor();
+    const double f = view.Transform().ValueUnitFactor();
     if (d->drawingKind == kDrawBox) {
         if (t < std::min(d->x1, d->x2) || t > std::max(d->x1, d->x2) || y < std::min(d->y1, d->y2) ||
             y > std::max(d->y1, d->y2))
@@ -339,7 +340,7 @@ bool HitTestTimeBreaks(const ViewTransform& view, double t, double, double* brea
 }
 
 CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int* graduation) {
-    const double f = view.Transform().UnitFactor();
+    const double f = view.Transform().ValueUnitFactor();
     for (void* item : SItems<void>(view.Transform().Doc().Waveforms())) {
         if (KindOf(item) != kKindCustomRuler) continue;
         auto* r = static_cast<CustomRuler*>(item);
@@ -361,22 +362,30 @@ CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int
 HitResult HitTestEdgesAndStates(const ViewTransform& view, const Waveform* w, double t, bool withUncertainty) {
     HitResult r;
     const DiagramSource& doc = view.Doc();
-    const double f = view.UnitFactor();
     double T = w->kind == kKindClock ? w->clockOffset : 0.0;
     if (t < T) return r;
     auto X = [&](double time) { return RoundHalf(view.ToLogical({time, 0}).x); };
     const int Xt = X(t);
+    // An edge's zone runs 100 units either side of its drawn band (from the end of the state
+    // before it to its uncertainty after it). Where states are narrower than two margins (a
+    // fast clock in a coarse unit, a glitch) zones overlap: the edge drawn nearest the mouse is
+    // taken, the later one when two lie as near.
+    int nearest = 0;
+    auto take = [&](int left, int right, int index, Edge* edge, Edge* next, double time) {
+        const int distance = Xt < left ? left - Xt : Xt > right ? Xt - right : 0;
+        if (r.kind == kHoverEdge && distance > nearest) return;
+        nearest = distance;
+        r.kind = kHoverEdge;
+        r.index = index;
+        r.edge = edge;
+        r.next = next;
+        r.time = time;
+    };
     Edge* prev = nullptr;
+    int bandLeft = std::numeric_limits<int>::min() / 2;  // the band of the edge at T starts here
     for (SListNode* n = SFirst(w->edges); n; n = n->next) {
         auto* E = static_cast<Edge*>(n->item);
         const double d = E->duration;
-        if (RoundHalf(d / f) == 0) {
-            // Too short to show: no zone of its own, but the time it takes still counts, so that
-            // later zones stay where their edges are drawn.
-            T += d;
-            prev = E;
-            continue;
-        }
         Edge* next = n->next ? static_cast<Edge*>(n->next->item) : nullptr;
         double u1 = 0.0, u2 = 0.0;
         if (withUncertainty) {
@@ -390,39 +399,57 @@ HitResult HitTestEdgesAndStates(const ViewTransform& view, const Waveform* w, do
         }
         const int Xs = X(T + u1), Xe = X(T + d - u2);
         if (Xt <= Xs + 100) {
-            r.kind = kHoverEdge;
-            r.index = E->index - 1;
-            r.edge = prev;
-            r.next = E;
-            break;
-        }
-        if (Xt <= Xe - 100) {
+            if (Xt >= bandLeft - 100) take(bandLeft, Xs, E->index - 1, prev, E, T);
+        } else if (r.kind == kHoverNone && Xt <= Xe - 100) {
             r.kind = kHoverState;
             r.index = E->index;
             r.edge = E;
             r.next = next;
-            break;
+            r.time = T;
+            return r;
         }
+        // No later edge's zone reaches back to the mouse.
+        if (r.kind == kHoverEdge && Xt < Xe - 100) return r;
         T += d;
         prev = E;
+        bandLeft = Xe;
     }
-    if (r.kind == kHoverNone) {
-        SListNode* lastNode = SLast(w->edges);
-        auto* last = lastNode ? static_cast<Edge*>(lastNode->item) : nullptr;
-        double u1 = 0.0;
-        if (withUncertainty) {
-            u1 = RowUncertaintyInTime(w, doc.TransitionKind(w, last, nullptr) == 2, true);
-        }
-        if (Xt <= X(T + u1) + 100) {
-            r.kind = kHoverEdge;
-            r.index = last ? last->index + 1 : 1;
-            r.edge = last;
-            r.next = nullptr;
-        }
-    }
-    r.time = T;
+    SListNode* lastNode = SLast(w->edges);
+    auto* last = lastNode ? static_cast<Edge*>(lastNode->item) : nullptr;
+    double u1 = 0.0;
+    if (withUncertainty) u1 = RowUncertaintyInTime(w, doc.TransitionKind(w, last, nullptr) == 2, true);
+    const int Xs = X(T + u1);
+    if (Xt <= Xs + 100 && Xt >= bandLeft - 100) take(bandLeft, Xs, last ? last->index + 1 : 1, last, nullptr, T);
+    if (r.kind == kHoverNone) r.time = T;
     return r;
 }
+
+// The edge at the end of a relationship's arrow where the point lies, as an edge hit on its row;
+// none when the point is at neither end.
+static HitResult EdgeAtArrowEnd(const CTimingView& view, const HitPoint& p, const Relationship* rel) {
+    const ViewTransform& transform = view.Transform();
+    const DiagramSource& doc = transform.Doc();
+    const std::pair<const char*, std::int32_t> ends[] = {{rel->startRow, rel->startEdge}, {rel->endRow, rel->endEdge}};
+    for (const auto& [name, transition] : ends) {
+        const SListNode* n = FindWaveformByName(name, doc.Waveforms());
+        const Waveform* w = n && IsWaveformKind(KindOf(n->item)) ? static_cast<const Waveform*>(n->item) : nullptr;
+        if (!w || w->hidden) continue;
+        const double t = doc.EdgeTime(w, transition);
+        if (!NearT(transform, p.t, t, 100)) continue;
+        HitResult edge = HitTestEdgesAndStates(transform, w, t, true);
+        if (edge.kind != kHoverEdge) continue;
+        edge.row = const_cast<Waveform*>(w);
+        edge.rowY = -view.Caches().Depths().Of(w);
+        SetHint(edge, 61482, "Edit Edge");
+        return edge;
+    }
+    return {};
+}
+
+// What the point hits of the row under it (an edge, a state, a time break, the row itself) or,
+// with no waveform there, of a custom ruler's graduations; r holds what was found so far.
+static HitResult HitTestRow(const CTimingView& view, const HitPoint& p, ToolMode mode, void* row, int rowY, bool names,
+                            HitResult r);
 
 HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, const RelationshipIndex* index) {
     HitResult r;
@@ -451,6 +478,18 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
         return r;
     }
     int onLabel = 0, handle = 0;
+    // The tools that pick an edge or a row take nothing else: a relationship's arrow, an event or
+    // a drawing over a row's edge leaves the edge to be hit, and off the rows' edges the end of a
+    // relationship's arrow stands for the edge it runs on from.
+    if (PicksAnchorEdge(mode)) {
+        HitResult onRow = HitTestRow(view, p, mode, row, rowY, names, r);
+        if (onRow.kind == kHoverEdge || onRow.kind == kHoverState) return onRow;
+        if (const Relationship* rel = HitTestRelationships(view, p.t, p.y, &onLabel, index)) {
+            HitResult end = EdgeAtArrowEnd(view, p, rel);
+            if (end.kind == kHoverEdge) return end;
+        }
+        return onRow;
+    }
     if (Drawing* d = HitTestDrawings(view, p.t, p.y, &onLabel, &handle)) {
         r.kind = kHoverDrawing, r.drawing = d, r.onLabel = onLabel, r.handle = handle;
         SetHint(r, 62184, "Edit Draw");
@@ -482,6 +521,11 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
         SetHint(r, 62172, "Edit Flag");
         return r;
     }
+    return HitTestRow(view, p, mode, row, rowY, names, r);
+}
+
+static HitResult HitTestRow(const CTimingView& view, const HitPoint& p, ToolMode mode, void* row, int rowY, bool names,
+                            HitResult r) {
     if (row) {
         const int kind = KindOf(row);
         if (IsWaveformKind(kind)) {

@@ -5,6 +5,7 @@
 namespace view {
 
 void HoverTips::EraseTip() {
+    m_ctx.host.KillTimer(kHoverTipEndTimer);
     if (!m_tipShown) return;
     m_ctx.feedback.Remove(m_tipShape);
     m_tipShown = false;
@@ -22,6 +23,7 @@ void HoverTips::Hide() {
 }
 
 void HoverTips::OnTimer(int id) {
+    if (id == kHoverTipEndTimer) EraseTip();
     if (id != kHoverTipTimer) return;
     m_ctx.host.KillTimer(kHoverTipTimer);
     if (m_ctx.hoverX < 0) return;
@@ -56,6 +58,7 @@ void HoverTips::OnTimer(int id) {
     m_tipShape.text = text;
     m_ctx.feedback.Toggle(m_tipShape);
     m_tipShown = true;
+    m_ctx.host.StartTimer(kHoverTipEndTimer, kHoverTipShownMs);
     m_ctx.host.RepaintFeedback();
 }
 

@@ -6,15 +6,18 @@
 namespace view {
 
 constexpr int kHoverTipTimer = 1;
+// A tip shown goes after this long, as the desktop's tips do, wherever the mouse is.
+constexpr int kHoverTipEndTimer = 3;
+constexpr int kHoverTipShownMs = 10000;
 
 class HoverTips {
 public:
     explicit HoverTips(ToolContext& ctx) : m_ctx(ctx) {}
     // The mouse moved: the tip goes and its timer starts again.
     void Restart();
-    // The mouse left: the tip goes and none comes up.
+    // The mouse left, or moved while the view does not follow it: the tip goes and none comes up.
     void Hide();
-    // The tip timer ran out: the tip of what is hovered.
+    // The tip timer ran out: the tip of what is hovered; the tip's own time ran out: it goes.
     void OnTimer(int id);
     void ShowStrip(int x, int y);
     void EraseStrip();

@@ -8,6 +8,7 @@
 
 #include "document/diagram_content.h"
 #include "document/model/list.h"
+#include "platform/number_format.h"
 #include "view/transition_span.h"
 
 namespace view {
@@ -346,11 +347,12 @@ void HoverTracker::TimeCursorShapes(std::vector<FeedbackShape>& out) const {
     below.colour = set.CursorColor;
     out.push_back(below);
     const DiagPoint d = m_ctx.ToDiagram(l);
-    char text[32];
-    // With the Pointer the edge under the mouse is what a click or What's This names; a tool that
-    // places something at the mouse keeps the mouse's own time.
-    const double t = m_ctx.mode == ToolPointer ? ReadOutTime(view.Transform(), m_ctx.hover, d.t) : d.t;
-    std::snprintf(text, sizeof text, "%lld", std::max(0LL, ReadOutUnits(view.Transform(), t)));
+    // With the Pointer the edge under the mouse is what a click or What's This names, and its
+    // time reads as the strip reads it; a tool that places something at the mouse keeps the
+    // mouse's own time, in whole units.
+    const bool onEdge = m_ctx.mode == ToolPointer && m_ctx.hover.kind == kHoverEdge && m_ctx.hover.Wave();
+    const std::string text = onEdge ? ReadOutText(view.Transform(), ReadOutTime(view.Transform(), m_ctx.hover, d.t))
+                                    : FormatInt(std::max(0LL, ReadOutUnits(view.Transform(), d.t)));
     const TextExtent e = m_ctx.host.MeasureText(text, GetZoomedFont(set.RulerFont, 1.0));
     FeedbackShape box;
     box.kind = FeedbackKind::LabelBox;

@@ -152,25 +152,20 @@ void InPlaceEdit::EndText() {
 void InPlaceEdit::ShowUnitSelector() {
     const double k = m_ctx.transform.ScreenDpi() / 2540.0;
     m_ctx.host.ShowUnitSelector(RoundHalf(kUnitSelectorLeft * k), RoundHalf(kUnitSelectorTop * k),
-                                RoundHalf(kUnitSelectorWidth * k), m_ctx.transform.Unit());
+                                RoundHalf(kUnitSelectorWidth * k), m_ctx.transform.ShownUnit());
 }
 
 void InPlaceEdit::OnSelchangeTimeUnit(int unit) {
     m_ctx.host.HideUnitSelector();
-    DiagramContent& content = m_ctx.content;
-    const int before = content.m_diagramSettings.displayUnit;
-    if (unit < kUnitPs || unit > kUnitS || unit == before) return;
-    // The zoom counts display units, so it follows the unit: the window shows the same stretch of
-    // time as before (the same zoom in ps would spread the diagram a thousand times wider than in
-    // ns), and the time at its left edge stays there: the scroll position is read in the new
-    // scale before the views lay out again in the new unit.
-    m_ctx.transform.SetScale(unit, content.m_diagramSettings.zoom * TimeUnitFemtoseconds(unit) /
-                                       TimeUnitFemtoseconds(before));
-    const int x = m_ctx.transform.GetHScrollPos(), y = m_ctx.transform.GetVScrollPos();
-    EditsOf(m_ctx.doc).SetDisplayUnit(unit);
-    // Where the zoom could not follow (it has its limits), the left time moved in pixels: the
-    // window scrolls there once the change gave it the new extent to scroll across.
-    m_ctx.host.ScrollTo(x, y);
+    DiagramSettings& settings = m_ctx.content.m_diagramSettings;
+    if (unit < kUnitPs || unit > kUnitS || unit == settings.shownUnit) return;
+    // Only the unit times are shown and picked in: the values keep the unit they are read in,
+    // the zoom counts that unit, so nothing moves and the window keeps its place. A choice of
+    // display, as the zoom is: nothing is recorded and the diagram stays as modified as it was.
+    // This view and every view of the diagram show its times in the new unit.
+    settings.shownUnit = unit;
+    m_ctx.transform.SetShownUnit(unit);
+    ViewsOf(m_ctx.doc).TellChanged(ChangeSet{});
 }
 
 }  // namespace view

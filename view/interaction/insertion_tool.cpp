@@ -2,6 +2,7 @@
 
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
+#include "platform/number_format.h"
 
 namespace view {
 
@@ -20,7 +21,7 @@ bool InsertionTool::Release(MouseFlags flags) {
             return true;
         }
         case ToolSampleEventEnd:
-            if (onRow && hover.Wave()) PlaceSampleEvent(r.t);
+            if (onRow && hover.Wave() && !m_ctx.RefuseEventEndOnBitRow(hover.Wave())) PlaceSampleEvent(r.t);
             return true;
         case ToolFlagEventEnd: PlaceFlagEvent(m_anchor.t); return true;
         case ToolDrawingEnd: CreateDrawing(m_band.FreeEnd(r, flags, nullptr)); return true;
@@ -43,17 +44,38 @@ void InsertionTool::StartDrawing() {
     m_ctx.mode = ToolDrawingEnd;
 }
 
-// The first end of a relation or a sample event: a transition of a shown row.
+// The first end of a relation or a sample event: a transition of a shown row. A click that
+// cannot be one says why in the status line.
 void InsertionTool::StartAtEdge() {
     const HitResult& hover = m_ctx.hover;
     const Waveform* w = hover.Wave();
-    if (hover.kind != kHoverEdge || !w || w->bitRow || w->hidden) return;
+    const std::string what =
+        m_ctx.mode == ToolSampleEventStart ? std::string("sample event") : RelationNoun(m_ctx.relationTool);
+    if (hover.kind != kHoverEdge || !w || w->hidden) {
+        m_ctx.ShowRefusal(("No edge here: click the edge where the " + what + " starts (Escape cancels)").c_str(),
+                          hover.row);
+        return;
+    }
+    if (w->bitRow) {
+        m_ctx.ShowRefusal(StringPrintf("%s is a bit row of a bus: start the %s on the bus's own edge", w->name,
+                                       what.c_str())
+                              .c_str(),
+                          hover.row);
+        return;
+    }
     const SListNode* after = FindEdgeNodeByIndex(w, hover.index + 1);
     const int kind =
         m_ctx.transform.Doc().TransitionKind(w, hover.edge, after ? static_cast<Edge*>(after->item) : nullptr);
     auto banded = [](const Edge* e) { return e && (e->state == kStateValid || e->state == kStateInvalid); };
     const bool band = banded(hover.edge) || banded(hover.next);
-    if (kind == 0 && (m_ctx.mode == ToolSampleEventStart || !band)) return;
+    if (kind == 0 && (m_ctx.mode == ToolSampleEventStart || !band)) {
+        m_ctx.ShowRefusal(StringPrintf("No transition at this edge of %s: the state does not change there; click an "
+                                       "edge where it does",
+                                       w->name)
+                              .c_str(),
+                          hover.row);
+        return;
+    }
     m_anchor = {hover.time, -hover.rowY - 200.0};
     m_band.Start(m_ctx.PaneLogical(m_anchor), false);
     m_ctx.buttonDown = true;

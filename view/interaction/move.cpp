@@ -5,7 +5,10 @@
 namespace view {
 
 void ViewInteraction::OnMouseMove(int x, int y, MouseFlags flags) {
-    if (!m_ctx.host.HasFocus()) return;
+    if (!m_ctx.host.HasFocus()) {
+        m_tips.Hide();  // a tip shown before the focus went does not stay under the moving mouse
+        return;
+    }
     m_ctx.pointerX = x, m_ctx.pointerY = y;
     m_tips.Restart();
     const LogicalPoint l = m_ctx.ClientToLogical(x, y);

@@ -63,7 +63,7 @@ bool ObjectMoveTool::ReleaseRelationship(DiagPoint r) {
     if (!rel) return true;
     if (c.grabPart) {
         MoveLabel(m_ctx, c, rel, r, &EditOperations::MoveRelationshipText);
-    } else {
+    } else if (!m_ctx.RefuseDropOnBitRow(r.depth)) {
         m_ctx.edits.MoveRelationship(rel, RoundHalf(r.depth));
     }
     m_ctx.Finish();
@@ -104,7 +104,8 @@ bool ObjectMoveTool::ReleaseSample(DiagPoint r) {
         m_ctx.Finish();
         return true;
     }
-    ReplaceSampleEvent(m_ctx.doc, e, r.t, RoundHalf(SampleEventDropDepth(r.depth)));
+    const double depth = SampleEventDropDepth(r.depth);
+    if (!m_ctx.RefuseDropOnBitRow(depth)) ReplaceSampleEvent(m_ctx.doc, e, r.t, RoundHalf(depth));
     m_ctx.Finish();
     return true;
 }

@@ -82,7 +82,7 @@ void PanZoomTool::MovePan() {
     const double span = transform.XDistanceToTime(x - names);
     const double left = std::max(0.0, m_candidates.scaleAnchor - span);
     int px = 0, py = 0;
-    if (transform.ScrollToPosition(left / m_ctx.Unit(), -2, true, px, py)) m_ctx.host.ScrollTo(px, py);
+    if (transform.ScrollToPosition(left / transform.ValueUnitFactor(), -2, true, px, py)) m_ctx.host.ScrollTo(px, py);
 }
 
 bool PanZoomTool::ReleasePan() {
@@ -124,7 +124,6 @@ void PanZoomTool::AutoPan(int forced) {
     const bool up = (forced & 2) || y > r.top - margin;
     const bool down = y < r.bottom + margin;
     m_ctx.hoverX = m_ctx.hoverY = -1;
-    m_band.Forget();
     double t0, t1, y0, y1;
     transform.GetVisibleDiagramRange(t0, t1, y0, y1);
     double nt = -2, ny = -2;
@@ -133,9 +132,13 @@ void PanZoomTool::AutoPan(int forced) {
     if (down) ny = y0 + (y1 - y0) * 0.25;
     else if (up) ny = (y0 < 1.0 || y0 - (y1 - y0) * 0.25 < 0) ? 0.0 : y0 - (y1 - y0) * 0.25;
     if (nt == -2 && ny == -2) return;
-    if (nt != -2) nt = RoundHalf(nt / m_ctx.Unit());
+    if (nt != -2) nt = RoundHalf(nt / transform.ValueUnitFactor());
     int px = 0, py = 0;
-    if (transform.ScrollToPosition(nt, ny, true, px, py)) m_ctx.host.ScrollTo(px, py);
+    if (!transform.ScrollToPosition(nt, ny, true, px, py)) return;
+    // The band goes with the scroll; the next move draws it again where it then lies. A band
+    // merely forgotten would stay drawn after its tool ends.
+    m_band.Erase();
+    m_ctx.host.ScrollTo(px, py);
 }
 
 }  // namespace view

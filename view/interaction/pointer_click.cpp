@@ -97,7 +97,7 @@ void PointerClick::AppendStateAt(double t) {
             if (IsWaveformKind(KindOf(ref->item)))
                 t = content.FindEdgeTimeFrom(static_cast<Waveform*>(ref->item), t, s.snapEdges, 1);
     double duration = t - last;
-    duration = std::max(duration, GetEdgeMinDuration(w, GetLastEdgeIndex(w)) + 2 * m_ctx.Unit());
+    duration = std::max(duration, GetEdgeMinDuration(w, GetLastEdgeIndex(w)) + 2 * content.ValueUnitFactor());
     duration = std::min(duration, end - last);
     m_ctx.edits.AddState(w, duration);
 }

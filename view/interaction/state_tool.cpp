@@ -1,5 +1,6 @@
 #include "view/interaction/state_tool.h"
 
+#include "document/diagram_content.h"
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
@@ -47,7 +48,8 @@ void StateTool::InsertPulse() {
     const HitResult& hover = m_ctx.hover;
     if (!Editable(hover) || hover.edge->state == kStateBounce) return;
     Waveform* w = hover.Wave();
-    const double dt = m_ctx.mouse.t - hover.time, u = 2 * m_ctx.Unit();
+    // A pulse keeps two value units (the unit the diagram's rules count) clear of its state's ends.
+    const double dt = m_ctx.mouse.t - hover.time, u = 2 * m_ctx.content.ValueUnitFactor();
     if (GetEdgeMinDuration(w, hover.index) + u < dt && dt < hover.edge->duration - u) m_ctx.edits.AddPulse(w, hover.index, dt);
     m_ctx.Finish();
 }

@@ -3,6 +3,7 @@
 #include "document/diagram_content.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
+#include "document/relationship_layout.h"
 #include "platform/number_format.h"
 
 namespace view {
@@ -12,7 +13,7 @@ LPoint RoundedPoint(double x, double y) { return {RoundHalf(x), RoundHalf(y)}; }
 ToolContext::ToolContext(CTimingView& v, CTimingDoc& d, ViewHost& h)
     : view(v), transform(v.Transform()), doc(d), content(ContentOf(d)), edits(EditsOf(d)), host(h), marks(*this) {}
 
-double ToolContext::Unit() const { return transform.UnitFactor(); }
+double ToolContext::Unit() const { return transform.ShownUnitFactor(); }
 bool ToolContext::SecondColumn() const { return (transform.GetPanePosition(nullptr) & 1) != 0; }
 int ToolContext::NameWidth() const { return transform.Doc().NameColumnWidth(); }
 
@@ -71,20 +72,35 @@ void ToolContext::SetCursorIfChanged(int c) {
 void ToolContext::ShowRefusal(const char* reason, const void* row) {
     refusal = reason;
     refusalRow = row;
-    ShowStatus(reason);
+    // A notice: the hints of what the mouse passes over next leave it readable for a while.
+    status = reason;
+    host.ShowNotice(status);
 }
 
-bool ToolContext::RefuseBitRowName(const void* row) {
+bool ToolContext::RefuseBitRow(const void* row, const char* why) {
     if (!row || !IsWaveformKind(KindOf(row)) || !static_cast<const Waveform*>(row)->bitRow) return false;
     const auto* bit = static_cast<const Waveform*>(row);
     SListNode* own = content.FindWaveformNode(bit->name);
     SListNode* bus = own ? FindOwnerBusNode(own) : nullptr;
     const char* busName = bus && KindOf(bus->item) == kKindBus ? static_cast<const Waveform*>(bus->item)->name : "";
-    ShowRefusal(StringPrintf("%s is bit %d of bus %s: its name has no properties, menu or move; use the bus's name",
-                             bit->name, bit->bitIndex, busName)
-                    .c_str(),
-                row);
+    ShowRefusal(StringPrintf("%s is bit %d of bus %s: %s", bit->name, bit->bitIndex, busName, why).c_str(), row);
     return true;
+}
+
+bool ToolContext::RefuseBitRowName(const void* row) {
+    return RefuseBitRow(row, "its name has no properties, menu or move; use the bus's name");
+}
+
+bool ToolContext::RefuseEventEndOnBitRow(const void* row) {
+    return RefuseBitRow(row, "an event ends on the bus, not on its bit rows");
+}
+
+bool ToolContext::RefuseDropOnBitRow(double depth) {
+    std::int32_t lane = 0;
+    char host[kNameSize] = "";
+    LayoutOf(doc).GetRowAndLaneAtY(edits.SnapVerticalPosition(RoundHalf(depth)), &lane, host);
+    const SListNode* row = host[0] ? content.FindWaveformNode(host) : nullptr;
+    return row && RefuseBitRow(row->item, "nothing is placed on its lanes; use the bus");
 }
 
 void ToolContext::ShowStatus(const char* text, bool hover) {

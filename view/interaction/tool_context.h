@@ -50,8 +50,8 @@ public:
     double ColumnX(LogicalPoint l) const;
     // Whether a point lies over the names of a pane that shows them.
     bool OverNames(LogicalPoint l) const { return !SecondColumn() && ColumnX(l) <= NameWidth(); }
-    double SnapTime(double t) const;  // whole display units
-    double Unit() const;
+    double SnapTime(double t) const;  // whole shown units
+    double Unit() const;  // femtoseconds of the shown unit: the whole units times are picked in
     bool SecondColumn() const;
     int NameWidth() const;
     int ScaleHeightBelowTop(int y) const;
@@ -73,6 +73,14 @@ public:
     // A bit row's name stands for no row of its own (it has no properties, menu, move or rename:
     // its bus's name has them): true for such a row, and the status says so.
     bool RefuseBitRowName(const void* row);
+    // A sample event or a flag ends on a row of its own, never on a bit row, which only shows its
+    // bus's bits: true for such a row, and the status says so.
+    bool RefuseEventEndOnBitRow(const void* row);
+    // An arrow or a sample event dropped at depth (positive) keeps to lanes of rows of their own,
+    // never a bit row's: true when the depth falls on one, and the status says so.
+    bool RefuseDropOnBitRow(double depth);
+    // The refusal of what was asked of row when it is a bit row, for the reason why (true then).
+    bool RefuseBitRow(const void* row, const char* why);
     // The status of the hovered item, or the refusal while the mouse stays on its row.
     void ShowHint();
     void ToggleShapes(const std::vector<FeedbackShape>& shapes);

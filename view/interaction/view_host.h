@@ -30,6 +30,8 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     // The hint of what the pointer is over, which leaves a notice readable for a while.
     virtual void SetHoverText(const std::string& text) { SetStatusText(text); }
+    // Why a click did nothing: the pointer's hints leave it readable for a while.
+    virtual void ShowNotice(const std::string& text) { SetStatusText(text); }
     // The feedback set changed: the window draws the cached picture and the set again.
     virtual void RepaintFeedback() = 0;
     // The records of these rows changed (a live drag): repaint their bands.

@@ -123,8 +123,14 @@ void ViewInteraction::AbortToolStep() {
     CancelTextEdit();
     m_inPlace.CancelSoon();
     m_ctx.SetCursorIfChanged(kCursorArrow);
+    m_ctx.ShowHint();  // no longer what the step waited for
     if (names) m_ctx.host.RepaintAll();  // the names are drawn by the paint
     else m_ctx.host.RepaintFeedback();
+}
+
+void ViewInteraction::EndTool() {
+    AbortToolStep();
+    if (m_ctx.mode != ToolPointer) AbortToolStep();
 }
 
 void ViewInteraction::EndToolStepForOutput() {
@@ -141,9 +147,7 @@ bool ViewInteraction::TakeToolFrom(ViewInteraction& other, bool midStep) {
     if (mode != theirs && !midStep) return false;
     const RelationTool relation = other.m_ctx.relationTool;
     const int shape = other.m_ctx.drawingShape;
-    // Back to the pointer there: one step back for a two-click tool, then out of the tool.
-    other.AbortToolStep();
-    if (other.m_ctx.mode != ToolPointer) other.AbortToolStep();
+    other.EndTool();
     EnterTool(mode, relation, shape);
     return true;
 }

@@ -85,8 +85,11 @@ public:
     // ---- commands ----
     // Enters a tool mode from a command (the relation or drawing kind for the tools that need it).
     void SetTool(ToolMode mode, RelationTool relation = RelationTool::Delay, int drawingShape = 0);
-    // Escape, the Pointer command, a lost drag: steps back or returns to the pointer.
+    // Escape, a lost drag: steps back (from a two-click tool's second click to its first) or
+    // returns to the pointer.
     void AbortToolStep();
+    // The Pointer command: the tool ends, whatever step it was at.
+    void EndTool();
     // The button is held since a press here (a drag, or a press that may become one).
     bool GestureUnderway() const { return m_ctx.pressState == ToolContext::Press::Held; }
     // A command that reads or writes the diagram comes while the button is held: the gesture

@@ -60,9 +60,11 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     double depth = 0.0, end = 0.0;
     doc.DiagramExtent(depth, end, 0, m_settings.Height, &m_view.Caches().Labels());
     m_diagramHeight = depth - GetDiagramTopY();
-    const double f = m_view.Transform().UnitFactor();
+    // The page layout's zoom counts value units, as the view's does.
+    const double f = m_view.Transform().ValueUnitFactor();
+    const double given = TimeUnitFemtoseconds(m_choices.unit);
     const bool ranged = m_choices.timeRangeMode == 2;
-    const double span = ranged ? static_cast<double>(m_choices.to) - m_choices.from : doc.EndTime() / f;
+    const double span = ranged ? (static_cast<double>(m_choices.to) - m_choices.from) * given / f : doc.EndTime() / f;
     m_layout = ComputePageLayout(printer, m_setup, m_choices.pagesAcross, m_diagramHeight, span);
 
     // The view in its print shape: pans to the page's printable corner, the print zoom, and the
@@ -82,7 +84,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_view.Transform().SetZoom(m_layout.zoom);
     m_output.textScale = look.printFontRatio > 0 ? look.printFontRatio * 0.01 : 1.0;
     m_output.scale = m_output.textScale;
-    m_rangeOffset = ranged ? static_cast<int>(m_view.Transform().TimeToDiagramX(m_choices.from * f)) : 0;
+    m_rangeOffset = ranged ? static_cast<int>(m_view.Transform().TimeToDiagramX(m_choices.from * given)) : 0;
 
     // Annotations still asking for a place take it in the print's shape; the snapshot gives the
     // old place back at the end.

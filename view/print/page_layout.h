@@ -4,6 +4,8 @@
 // printer's device. Pure functions of the printer's metrics and the page setup.
 #include <string>
 
+#include "document/model/records.h"
+
 namespace view {
 
 // What the printer reports about its page (the printable area).
@@ -24,8 +26,9 @@ struct PrintChoices {
     int pagesAcross = 1;
     int waveformChoice = 0;  // 0 All, 1 Selected
     int timeRangeMode = 0;   // 0 All, 1 Screen View, 2 Time
-    long long from = 0;      // display units (mode 2): past the int range far along a row in ps
+    long long from = 0;      // in unit (mode 2): past the int range far along a row in ps
     long long to = 0;
+    int unit = kUnitNs;      // TimeUnit from and to were given in (the shown unit then)
     std::string firstWaveform;
     std::string lastWaveform;
     // The parameter table's job: asked for by the parameters spreadsheet before it sends

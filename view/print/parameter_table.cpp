@@ -23,8 +23,7 @@ void ForEachPrinted(const ParameterTableJob& job, F f) {
 }
 
 std::string ValueText(const Parameter& p, NumberFormat format) {
-    return p.isCouple ? FormatCouple(p.minimum, p.maximum, format)
-                      : StringPrintf(NumberFormatString(format).c_str(), p.minimum);
+    return p.isCouple ? FormatCouple(p.minimum, p.maximum, format) : FormatNumber(p.minimum, format);
 }
 }  // namespace
 

@@ -38,8 +38,11 @@ void FillPrintOptions(CPrintOptionsDlg& dlg, const CTimingView& view, const CTim
     dlg.m_waveformChoice = c.waveformChoice;
     dlg.m_timeRangeMode = c.timeRangeMode;
     dlg.m_pagesAcross = FormatInt(c.pagesAcross);
-    dlg.m_timeFrom = FormatInt(c.from);
-    const long long to = c.to != 0 ? c.to : RoundToInt64(ContentOf(doc).m_diagramSettings.endOfDiagram / ContentOf(doc).DisplayUnitFactor());
+    // The range in the unit shown now, whichever it was given in.
+    const double given = TimeUnitFemtoseconds(c.unit), shown = ContentOf(doc).ShownUnitFactor();
+    dlg.m_timeFrom = FormatInt(given == shown ? c.from : RoundToInt64(c.from * given / shown));
+    const long long to = c.to == 0 ? RoundToInt64(ContentOf(doc).m_diagramSettings.endOfDiagram / shown)
+                                   : given == shown ? c.to : RoundToInt64(c.to * given / shown);
     dlg.m_timeTo = FormatInt(to);
     dlg.m_firstWaveform = c.firstWaveform;
     dlg.m_lastWaveform = c.lastWaveform;
@@ -66,10 +69,12 @@ void ApplyPrintOptions(const CPrintOptionsDlg& dlg, CTimingView& view, CTimingDo
     if (c.timeRangeMode == 2) {
         c.from = TimeFieldNumber(dlg.m_timeFrom);
         c.to = TimeFieldNumber(dlg.m_timeTo);
+        c.unit = ContentOf(doc).m_diagramSettings.shownUnit;
     } else if (c.timeRangeMode == 1) {
         double t0 = 0, t1 = 0, y0 = 0, y1 = 0;
         view.Transform().GetVisibleDiagramRange(t0, t1, y0, y1);
-        const double f = ContentOf(doc).DisplayUnitFactor();
+        c.unit = ContentOf(doc).m_diagramSettings.shownUnit;
+        const double f = ContentOf(doc).ShownUnitFactor();
         c.from = RoundToInt64(t0 / f);
         c.to = RoundToInt64(t1 / f);
         c.timeRangeMode = 2;

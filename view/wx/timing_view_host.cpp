@@ -10,6 +10,7 @@
 
 #include "document/app_services.h"
 #include "platform/wx/command_ids.h"
+#include "platform/wx/keyboard_focus.h"
 #include "view/interaction/open_properties.h"
 #include "view/interaction/view_interaction.h"
 #include "view/wx/context_popup.h"
@@ -20,11 +21,14 @@
 namespace view {
 
 TimingViewHost::TimingViewHost(TimingViewWindow& window)
-    : m_window(window), m_tip(&window, kHoverTipTimer), m_editorStart(&window, kEditorTimer) {}
+    : m_window(window), m_tip(&window, kHoverTipTimer), m_tipEnd(&window, kHoverTipEndTimer),
+      m_editorStart(&window, kEditorTimer) {}
 
 void TimingViewHost::SetCursor(int cursor) { m_window.SetCursor(ViewCursor(cursor)); }
 
-wxTimer& TimingViewHost::TimerOf(int id) { return id == kEditorTimer ? m_editorStart : m_tip; }
+wxTimer& TimingViewHost::TimerOf(int id) {
+    return id == kEditorTimer ? m_editorStart : id == kHoverTipEndTimer ? m_tipEnd : m_tip;
+}
 
 void TimingViewHost::StartTimer(int id, int milliseconds) { TimerOf(id).StartOnce(milliseconds); }
 
@@ -38,6 +42,8 @@ int TimingViewHost::DoubleClickTime() const {
 void TimingViewHost::SetStatusText(const std::string& text) { App().SetStatusText(text); }
 
 void TimingViewHost::SetHoverText(const std::string& text) { App().ShowHoverText(text); }
+
+void TimingViewHost::ShowNotice(const std::string& text) { App().ShowStatusNotice(text); }
 
 void TimingViewHost::RepaintFeedback() { m_window.Refresh(false); }
 
@@ -178,7 +184,10 @@ void TimingViewHost::ShowUnitSelector(int x, int y, int width, int unit) {
 }
 
 void TimingViewHost::HideUnitSelector() {
-    if (m_unitSelector) m_unitSelector->Hide();
+    if (!m_unitSelector || !m_unitSelector->IsShown()) return;
+    m_unitSelector->Hide();
+    // The list had the keyboard: the view takes it back, or no key (Escape) would reach it.
+    TakeKeyboardFocus(m_window);
 }
 
 TextExtent TimingViewHost::MeasureText(const std::string& text, const LogFont& font) {

@@ -20,6 +20,7 @@ public:
     int DoubleClickTime() const override;
     void SetStatusText(const std::string& text) override;
     void SetHoverText(const std::string& text) override;
+    void ShowNotice(const std::string& text) override;
     void RepaintFeedback() override;
     void RepaintRows(const std::vector<Waveform*>& rows) override;
     void RepaintAll() override;
@@ -40,6 +41,7 @@ public:
 private:
     TimingViewWindow& m_window;
     wxTimer m_tip;
+    wxTimer m_tipEnd;  // how long a tip shown stays
     wxTimer m_editorStart;  // the wait before a click on a selected name or annotation opens its editor
     wxTimer& TimerOf(int id);
     // The name editor and the text editor, each made when first shown, a child of the window.
