@@ -202,6 +202,7 @@ EditRun::EditRun(const fs::path& file, std::uint64_t seed) : random(seed) {
     opened = doc.Files().OnOpenDocument(copy.string());
     if (!opened) return;
     doc.SetTitle(copy.filename().string());
+    homeUnit = doc.m_diagramSettings.shownUnit;
     Make(doc.m_diagramSettings.zoom > 0 ? doc.m_diagramSettings.zoom : 1.0);
     painting = std::make_unique<viewtest::PaintingView>(*this);
     doc.AddView(painting.get());
@@ -487,15 +488,19 @@ bool EditRun::PointOnEdge(Waveform* w, std::int32_t transition, double* t) {
     return false;
 }
 
-void EditRun::Known(std::int32_t sequence, const std::string& what, int shown) {
+std::vector<char> EditRun::Snapshot(const std::string& name) {
+    const int shown = doc.m_diagramSettings.shownUnit;
+    doc.m_diagramSettings.shownUnit = homeUnit;
+    std::vector<char> bytes = viewtest::WouldSave(doc, folder / name);
+    doc.m_diagramSettings.shownUnit = shown;
+    return bytes;
+}
+
+void EditRun::Known(std::int32_t sequence, const std::string& what) {
     Idle();
     const std::int32_t at = Sequence();
     if (at == sequence) return;
-    // The file keeps the unit shown; a later undo comes back here in the unit shown then.
-    const int was = doc.m_diagramSettings.shownUnit;
-    if (shown >= 0) doc.m_diagramSettings.shownUnit = shown;
-    states[at] = viewtest::WouldSave(doc, folder / "between.vld");
-    doc.m_diagramSettings.shownUnit = was;
+    states[at] = Snapshot("between.vld");
     actions[at] = what;
 }
 
@@ -531,7 +536,7 @@ std::string EditRun::LeftAsItMust(const std::vector<char>& now) {
 
 void EditRun::HoldToMustLeave() {
     if (mustLeaveAt < 0 || !stepFailure.empty()) return;
-    stepFailure = LeftAsItMust(viewtest::WouldSave(doc, folder / "between.vld"));
+    stepFailure = LeftAsItMust(Snapshot("between.vld"));
 }
 
 void EditRun::MustLeaveAsAt(std::int32_t sequence, const std::string& why) {

@@ -176,8 +176,11 @@ public:
     bool PointOnEdge(Waveform* w, std::int32_t transition, double* t);
     // The history's place, after a step within the step made a record: what a save writes there
     // is kept, so that undo and redo to it are checked too.
-    // The state a step reached, saved as it will be with the shown unit `shown` (-1: as it is).
-    void Known(std::int32_t sequence, const std::string& what, int shown = -1);
+    void Known(std::int32_t sequence, const std::string& what);
+    // The diagram as its save would be once a step that shows another unit for a while switches
+    // back (the file keeps the unit shown).
+    std::vector<char> Snapshot(const std::string& name);
+    int homeUnit = 0;  // the unit shown between steps
     // The state the step must leave: the diagram as it was at sequence (a refusal, a dialog OK'd
     // as it opened).
     void MustLeaveAsAt(std::int32_t sequence, const std::string& why);

@@ -1250,7 +1250,7 @@ std::string EditsInAnotherUnit(EditRun& r) {
         r.HoldToMustLeave();
         if (edit.empty() || edit[0] == ' ') continue;
         text += "; " + edit;
-        r.Known(sequence, edit, unit);
+        r.Known(sequence, edit);
     }
     r.SwitchUnit(unit);
     r.dialogs.NewStep();
