@@ -305,36 +305,55 @@ std::string ParameterKey(const char* name) {
 
 void DesignFiles::ConvertOldDesign() {
     // Designs from before relationship values were parameters: the value becomes a parameter
-    // named after the relationship. The names are kept in a set so that a design with many
-    // relationships converts in linear time.
+    // named after the relationship. The names are kept in a set, and the new parameters join the
+    // list once every value is read (a lookup over a list that changes between reads builds its
+    // index again each time), so that a design with many relationships converts in linear time.
     std::unordered_set<std::string> names;
     names.reserve(static_cast<std::size_t>(ListCount(m_doc.m_parameters)) + ListCount(m_doc.m_relationships));
     for (DListNode* n = DFirst(m_doc.m_parameters); n; n = n->next)
         names.insert(ParameterKey(static_cast<Parameter*>(n->item)->name));
     MarkParameters(m_doc.m_parameters, 0);
-    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
-        if (r->relKind == kRelMeasure || !r->valueExpr || !*r->valueExpr) continue;
-        if (names.count(ParameterKey(r->valueExpr))) continue;
+    auto evaluate = [this](Parameter* p) {
         double minimum = 0.0, maximum = 0.0;
-        // Not a parameter's name (the set says so): evaluated as an expression.
-        const int status = EvaluateText(m_doc.m_parameters, r->valueExpr, &minimum, &maximum, -1);
-        Parameter* p = NewParameter();
-        p->name = CopyHeapText(r->name);
-        if (names.count(ParameterKey(p->name))) m_doc.Parameters().MakeUniqueParameterName(p);
-        p->expression = r->valueExpr;
-        r->valueExpr = CopyHeapText(p->name);
+        const int status = EvaluateText(m_doc.m_parameters, p->expression, &minimum, &maximum, -1);
         p->isCouple = status == kEvalCouple ? 1 : 0;
         // A value that does not evaluate is kept, but not as a valid number.
         p->valueValid = status == kEvalError ? 0 : 1;
         p->minimum = status == kEvalError ? 0.0 : minimum;
         p->maximum = status == kEvalError ? 0.0 : maximum;
+    };
+    // The parameters made, joined to the list in turn: all at the end, or before a name is made
+    // unique (which looks in the list).
+    std::vector<Parameter*> made;
+    std::size_t joined = 0;
+    auto join = [&] {
         if (!m_doc.m_parameters) m_doc.m_parameters = ListCreate();
-        if (!m_doc.m_parameters || !DListAppend(m_doc.m_parameters, p)) {
-            FreeParameter(p);
-            continue;
+        for (; joined < made.size(); ++joined)
+            if (!m_doc.m_parameters || !DListAppend(m_doc.m_parameters, made[joined])) {
+                FreeParameter(made[joined]);
+                made[joined] = nullptr;
+            }
+    };
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
+        if (r->relKind == kRelMeasure || !r->valueExpr || !*r->valueExpr) continue;
+        if (names.count(ParameterKey(r->valueExpr))) continue;
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(r->name);
+        if (names.count(ParameterKey(p->name))) {
+            join();
+            m_doc.Parameters().MakeUniqueParameterName(p);
         }
+        p->expression = r->valueExpr;
+        // Not a parameter's name (the set says so): evaluated as an expression.
+        evaluate(p);
+        r->valueExpr = CopyHeapText(p->name);
+        made.push_back(p);
         names.insert(ParameterKey(p->name));
     }
+    join();
+    // A value that names a parameter made here reads once they all stand.
+    for (Parameter* p : made)
+        if (p && !p->valueValid) evaluate(p);
     ConvertOldFixedLanes();
 }
 

@@ -255,16 +255,23 @@ void RowReferences::DetachRelationship(ListHeader** list, SListNode* node) {
 
 void RowReferences::DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition) {
     while (SListNode* n = m_layout.FindRelationshipAtEdge(rowName, transition)) DetachRelationship(list, n);
+    const std::int32_t count = ListCount(*list);
+    DetachWhere<SampleEvent>(
+        m_content.m_sampleEvents, list,
+        [&](SampleEvent* e) { return e->edge == transition && NamesEqual(e->triggerRow, rowName); }, true);
+    if (ListCount(*list) > count) m_changes.Structural();  // the event list changed
     for (SListNode* n = m_layout.FindEdgeAnnotation(nullptr, rowName, transition); n;
-         n = m_layout.FindEdgeAnnotation(n, rowName, transition)) {
-        auto* a = static_cast<Annotation*>(n->item);
-        Annotation* copy = CopyAnnotation(m_content.m_annotations, a);
-        if (!copy) throw -3;
-        copy->id = a->id;
-        Append(list, copy);
-        a->attachMode = 0;
-        a->snapTarget = 0;
-    }
+         n = m_layout.FindEdgeAnnotation(n, rowName, transition))
+        UntieAnnotation(list, static_cast<Annotation*>(n->item));
+}
+
+void RowReferences::UntieAnnotation(ListHeader** list, Annotation* a) {
+    Annotation* copy = CopyAnnotation(m_content.m_annotations, a);
+    if (!copy) throw -3;
+    copy->id = a->id;
+    Append(list, copy);
+    a->attachMode = 0;
+    a->snapTarget = 0;
 }
 
 void RowReferences::DetachReferencesPastRowEnds(ListHeader** list, const std::vector<const char*>& rows) {
@@ -280,6 +287,12 @@ void RowReferences::DetachReferencesPastRowEnds(ListHeader** list, const std::ve
         if (lost(r->startRow, r->startEdge) || lost(r->endRow, r->endEdge)) DetachRelationship(list, n);
         n = next;
     }
+    const std::int32_t count = ListCount(*list);
+    DetachWhere<SampleEvent>(m_content.m_sampleEvents, list, [&](SampleEvent* e) { return lost(e->triggerRow, e->edge); }, true);
+    if (ListCount(*list) > count) m_changes.Structural();  // the event list changed
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
+        if (a->attachMode != 0 && a->snapTarget == 0 && a->edgeIndex != kAnyEdge && lost(a->rowName, a->edgeIndex))
+            UntieAnnotation(list, a);
 }
 
 ListHeader* RowReferences::DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record) {
@@ -713,16 +726,18 @@ void RowReferences::RestoreEdgeReferences(ListHeader* list) {
                 a->snapTarget = copy->snapTarget;
             }
             copies.Add(copy, FreeAnnotation);
-        } else if (KindOf(item) == kKindRelationship) {
+        } else if (KindOf(item) == kKindRelationship || KindOf(item) == kKindSampleEvent) {
+            ListHeader*& into = KindOf(item) == kKindRelationship ? m_content.m_relationships : m_content.m_sampleEvents;
             if (at)
                 placed.emplace_back(item, at->place);
             else
-                AppendTo(m_content.m_relationships, item);
+                AppendTo(into, item);
         }
     }
     // In the reverse order of the taking, each finds the list as it was when it was taken.
     for (auto p = placed.rbegin(); p != placed.rend(); ++p)
-        m_places.InsertAt(m_content.m_relationships, p->second, p->first);
+        m_places.InsertAt(KindOf(p->first) == kKindRelationship ? m_content.m_relationships : m_content.m_sampleEvents,
+                          p->second, p->first);
     m_layout.RecalcLayout(1);
     if (list) ListDestroy(list, FreeDetachedPlace);
 }

@@ -15,6 +15,7 @@ class Commit;
 class EditChanges;
 struct ListHeader;
 struct SListNode;
+struct Annotation;
 struct Waveform;
 class DiagramContent;
 class RelationshipLayout;
@@ -52,9 +53,11 @@ public:
     void RestoreRenamedFields(const RenamedFields& fields);
     // One relationship (node of the relationship list) into *list, placed for RestoreEdgeReferences.
     void DetachRelationship(ListHeader** list, SListNode* node);
+    // The relationships and sample events at the transition (placed), and the annotations tied to
+    // it (left where they stand, untied), into *list for RestoreEdgeReferences.
     void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
-    // The relationships tied to a transition one of rows no longer has (its records made again
-    // fewer), placed for RestoreEdgeReferences.
+    // What is tied to a transition one of rows no longer has (its records made again fewer):
+    // relationships and sample events placed, annotations untied, for RestoreEdgeReferences.
     void DetachReferencesPastRowEnds(ListHeader** list, const std::vector<const char*>& rows);
     ListHeader* DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record);
     void DetachRowReferences(const char* rowName, ListHeader** list);
@@ -108,6 +111,9 @@ private:
     void ForEachReferenceField(F field);
     // Clears the diagram's marked row when it is row, keeping its name in *list for the restore.
     void Unmark(const char* row, ListHeader** list);
+    // A copy of the annotation into *list for RestoreEdgeReferences, the annotation left where it
+    // stands, tied to nothing.
+    void UntieAnnotation(ListHeader** list, Annotation* a);
 
     DiagramContent& m_content;
     RelationshipLayout& m_layout;  // laid out again when references move

@@ -26,6 +26,18 @@ void FreeWaveformCopies(ListHeader* list) {
     if (list) ListDestroy(list, FreeWaveformItem);
 }
 
+void MoveDetachedOut(ListHeader* kept, ListHeader** detached) {
+    for (SListNode* n = SFirst(kept); n;) {
+        SListNode* next = n->next;
+        if (!IsWaveformKind(KindOf(n->item))) {
+            if (!*detached) *detached = ListCreate();
+            if (!*detached || !ListAppend(*detached, n->item)) throw -3;
+            ListRemove(kept, n, nullptr);
+        }
+        n = next;
+    }
+}
+
 bool CompleteNothing(CTimingDoc&, EditAction*, EditRequest&) { return true; }
 
 Outcome RowEdited(CTimingDoc& doc) {

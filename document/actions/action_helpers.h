@@ -29,6 +29,9 @@ Waveform* ReportedRow(CTimingDoc& doc, const EditAction* act);
 SListNode* ReportedRowNode(CTimingDoc& doc, const EditAction* act);
 
 void FreeWaveformCopies(ListHeader* list);
+// Moves the items of a list of rows' copies that are not rows (what a step detached, kept after
+// the copies) to the end of *detached, made when none.
+void MoveDetachedOut(ListHeader* kept, ListHeader** detached);
 
 // A heap copy of a name (none reads as empty).
 char* HeapName(const char* name);

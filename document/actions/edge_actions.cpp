@@ -4,6 +4,8 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/actions/transitions_beside.h"
+#include "document/app_services.h"
 #include "document/bus_rows.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
@@ -15,6 +17,7 @@
 #include "document/live_edge_edits.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "document/stored_alike.h"
 #include "platform/number_format.h"
 
@@ -210,9 +213,24 @@ Outcome PerformEditRecord(CTimingDoc& doc, EditAction* act) {
     Edge* e = FindEdgeByIndex(w, edited->index);
     if (!e) return Outcome::kDone;
     const bool gridChanged = e->gridMark != edited->gridMark;
+    TransitionsBeside beside(doc, w, edited->index);
     AssignEdge(w, e, edited);
     if (w->kind == kKindBus && !w->bitRow) doc.Labels().RebuildEdgeLabel(w, e);
     doc.Buses().UpdateBusRows(w);
+    // A state given its neighbour's level (or, on a shown bus, values alike in a bit) takes off
+    // what hung on the transitions no longer shown: kept is the rows' copies, then that.
+    ListHeader* detached = nullptr;
+    ListHeader* changed = nullptr;
+    beside.TakeOffGone(&detached, &changed);
+    act->kept.Reset();
+    if (detached) {
+        RowReferences::JoinDetached(&changed, detached);
+        act->kept.TakeList(PayloadKind::kObjectList, changed);
+        ChangesOf(doc).Removed();
+        doc.Layout().RecalcLayout(1);
+        return Outcome::kRedraw;
+    }
+    if (changed) FreeWaveformCopies(changed);
     if (gridChanged) return Outcome::kRedraw;
     return RowEdited(doc);
 }
@@ -221,8 +239,20 @@ Outcome UndoEditRecord(CTimingDoc& doc, EditAction* act) {
     auto* former = act->after.As<Edge>();
     Waveform* w = former ? ReportedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
+    // The rows' records before the bands went, then the state, then what went with it.
+    ListHeader* detached = nullptr;
+    if (ListHeader* kept = act->kept.ReleaseAs<ListHeader>()) {
+        MoveDetachedOut(kept, &detached);
+        doc.Delays().RestoreWaveformEdges(&kept);
+        FreeWaveformCopies(kept);
+    }
     if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
     doc.Buses().UpdateBusRows(w);
+    if (detached) {
+        App().EndStatusNotice(TakenOffNotice(w->name, detached));
+        doc.References().RestoreEdgeReferences(detached);
+        return Outcome::kRedraw;
+    }
     return RowEdited(doc);
 }
 
@@ -266,7 +296,10 @@ Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
     Edge* copy = CopyEdge(bounce);
     if (!copy) return Outcome::kDone;
     if (!w->edges) w->edges = ListCreate();
-    if (SListNode* en = FindEdgeNodeByIndex(w, bounce->index)) {
+    // A bounce put right after another leaves no transition between them.
+    SListNode* at = FindEdgeNodeByIndex(w, bounce->index);
+    TransitionsBeside beside(doc, w, at ? bounce->index : 2 * ListCount(w->edges));
+    if (SListNode* en = at) {
         auto* e = static_cast<Edge*>(en->item);
         ListInsert(w->edges, en, kInsertBefore, copy);
         e->duration -= bounce->duration;
@@ -277,6 +310,7 @@ Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
         RenumberEdges(w);
     }
     doc.Buses().UpdateBusRows(w);
+    beside.TakeOffGone(act->after, act->kept);
     return Outcome::kRedraw;
 }
 
@@ -284,6 +318,7 @@ Outcome UndoAddBounce(CTimingDoc& doc, EditAction* act) {
     auto* bounce = act->before.As<Edge>();
     Waveform* w = bounce ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
+    PutTakenOffBack(doc, w->name, act->kept, act->after);
     SListNode* en = FindEdgeNodeByIndex(w, bounce->index);
     if (!en) return Outcome::kDone;
     SListNode* following = en->next;

@@ -13,6 +13,7 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/actions/transitions_beside.h"
 #include "document/app_services.h"
 #include "document/bus_rows.h"
 #include "document/bus_values.h"
@@ -285,15 +286,7 @@ void RestoreFollowers(CTimingDoc& doc, EditAction* act, ListHeader** detached) {
     act->written.Reset();
     ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
     if (!kept) return;
-    for (SListNode* n = SFirst(kept); n;) {
-        SListNode* next = n->next;
-        if (!IsWaveformKind(KindOf(n->item))) {
-            if (!*detached) *detached = ListCreate();
-            if (!*detached || !ListAppend(*detached, n->item)) throw -3;
-            ListRemove(kept, n, nullptr);
-        }
-        n = next;
-    }
+    MoveDetachedOut(kept, detached);
     for (const Waveform* c : SItems<Waveform>(kept)) {
         if (c->kind != kKindClock) continue;
         if (auto* w = ItemOf<Waveform>(FindWaveformByName(c->name, doc.m_waveforms))) {
@@ -374,6 +367,7 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
         if (fewer(c, ItemOf<Waveform>(FindWaveformByName(c->name, doc.m_waveforms)))) remade.push_back(c->name);
     ListHeader* detached = nullptr;
     if (!remade.empty()) doc.References().DetachReferencesPastRowEnds(&detached, remade);
+    if (detached) App().ShowStatusNotice(TakenOffNotice(w->name, detached));
     for (void* item : SItems<void>(detached)) {
         if (!kept) kept = ListCreate();
         if (!kept || !ListAppend(kept, item)) throw -3;
@@ -401,7 +395,10 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     // Back before the rename is undone, which takes them to the row's former name with the rest;
     // a reference that held the new name before the step keeps it. The fields are known by their
     // holders' names as the rename left them: written back before the row takes its own again.
-    if (detached) doc.References().RestoreEdgeReferences(detached);
+    if (detached) {
+        App().EndStatusNotice(TakenOffNotice(w->name, detached));
+        doc.References().RestoreEdgeReferences(detached);
+    }
     if (act->renamedReferences) doc.References().RestoreRenamedFields(*act->renamedReferences);
     if (act->bitRowReferences) App().EndStatusNotice(BitRowReferencesNotice(w->name, act->bitRowReferences.List()));
     AssignWaveform(w, before);

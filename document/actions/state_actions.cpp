@@ -6,6 +6,7 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/actions/transitions_beside.h"
 #include "document/app_services.h"
 #include "document/bus_rows.h"
 #include "document/bus_values.h"
@@ -91,10 +92,14 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
     CommitOf(doc).ModifyLocal(w);
+    // The state appended takes the level before the last: where the last state has it too, the
+    // end of the last state is no transition any more.
+    TransitionsBeside beside(doc, w, 2 * ListCount(w->edges));
     Edge* e = AppendStateAfterLastEdge(w, act->t1);
     if (w->kind == kKindBus && !w->bitRow) doc.Labels().SetEdgeValueExpression(w, e, nullptr);
     // The bit rows stay (with their own heights) and take the bus's records.
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
+    if (beside.TakeOffGone(act->after, act->kept)) return Outcome::kRedraw;
     return RowEdited(doc);
 }
 
@@ -114,8 +119,8 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
     if (!en) return Outcome::kDone;
     auto* e = static_cast<Edge*>(en->item);
     if (act->b == -1) act->b = NextLevelOf(w, en);
+    TransitionsBeside beside(doc, w, act->a);
     e->state = act->b;
-    act->before.TakeList(PayloadKind::kObjectList, doc.References().DetachReferencesOfMergedStates(w, act->a));
     if (w->kind == kKindBus && !w->bitRow) {
         // The text is rewritten below; undo puts the former one back.
         act->after.Take(CopyHeapText(e->Text() ? e->Text() : ""));
@@ -123,21 +128,19 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
         SetEdgeText(e, ("B" + bits).c_str());
     }
     doc.Buses().UpdateBusRows(row);
+    // What hung on a transition the row, or a shown bus's bit row, no longer shows (two states of
+    // one level merged) goes, and comes back on undo after the rows' bands.
+    ListHeader* detached = nullptr;
+    ListHeader* changed = nullptr;
+    beside.TakeOffGone(&detached, &changed);
+    act->before.TakeList(PayloadKind::kObjectList, detached);
+    act->kept.TakeList(PayloadKind::kRowList, changed);
     // Laid out before the views are told, as before a redraw; they take the change set: for a
     // level changed in place, only this row's lanes and picture are made again.
     doc.Layout().RecalcLayout(ListCount(act->before.List()) > 0 ? 1 : 0);
     return Outcome::kRedraw;
 }
 
-// A bus's bit rows take its records, so a transition the bus loses they lose too: a shown bus's
-// bit rows (top first) and the bus, else the row alone.
-std::vector<Waveform*> RowAndItsBitRows(CTimingDoc& doc, Waveform* w) {
-    const BusRows::ShownGroup group = doc.Buses().ShownGroupOf(w);
-    if (!group.bus || group.bus->item != w) return {w};
-    std::vector<Waveform*> rows = group.above;
-    rows.push_back(w);
-    return rows;
-}
 
 // Edges that move by less are taken as not moved, as a delay check takes them.
 constexpr double kPushTolerance = 1.0;
@@ -186,24 +189,6 @@ void PropagateDelayEndingAt(CTimingDoc& doc, const Waveform* row, std::int32_t t
     if (!ending.empty()) doc.Delays().PropagateDelayFresh(ending.front(), 1, 1, nullptr, changed, nullptr);
 }
 
-// Whether each row shows the transitions before and after record a.
-std::vector<std::array<bool, 2>> TransitionsBeside(const std::vector<Waveform*>& rows, std::int32_t a) {
-    std::vector<std::array<bool, 2>> shown;
-    for (const Waveform* row : rows) shown.push_back({TransitionShows(row, a - 1), TransitionShows(row, a + 1)});
-    return shown;
-}
-
-// A delay taken away with its end transition takes its band too, as deleting it would: the record
-// that transition opened, where the row still has it, loses its uncertainty (the row copied into
-// *changed first, for undo).
-void DropBandsOfDelaysAt(CTimingDoc& doc, Waveform* row, std::int32_t transition, ListHeader** changed) {
-    Edge* e = FindEdgeByIndex(row, transition + 1);
-    if (!e || (e->minUncertainty == kUncertaintyUnset && e->maxUncertainty == kUncertaintyUnset)) return;
-    doc.Delays().KeepBeforeWrite(row, e, changed, nullptr);
-    CommitOf(doc).Modify(row);
-    e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
-}
-
 Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
@@ -213,8 +198,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     Edge* e = FindEdgeByIndex(w, act->a);
     if (!e) return Outcome::kDone;
     const bool last = SLast(w->edges)->item == e;
-    const std::vector<Waveform*> rows = RowAndItsBitRows(doc, w);
-    const std::vector<std::array<bool, 2>> shownBefore = TransitionsBeside(rows, act->a);
+    TransitionsBeside beside(doc, w, act->a);
     if (last)
         RemoveEdgesWithIndex(w, act->a);
     else
@@ -228,24 +212,11 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     act->kept.Reset();
     ListHeader* detached = nullptr;
     ListHeader* changed = nullptr;
-    const std::vector<Waveform*> after = RowAndItsBitRows(doc, w);
-    for (Waveform* row : after) {
-        const auto was = std::find(rows.begin(), rows.end(), row);
-        if (was == rows.end()) continue;
-        const std::array<bool, 2>& shown = shownBefore[static_cast<std::size_t>(was - rows.begin())];
-        for (int side = 0; side < 2; ++side) {
-            const std::int32_t t = act->a - 1 + 2 * side;
-            const bool gone = (last && side == 1) || (shown[side] && !TransitionShows(row, t));
-            if (!gone) continue;
-            const bool delayEnds = !doc.Delays().DelaysEndingAt(row->name, t).empty();
-            doc.References().DetachEdgeReferences(&detached, row->name, t);
-            if (delayEnds) DropBandsOfDelaysAt(doc, row, t, &changed);
-        }
-    }
+    beside.TakeOffGone(&detached, &changed, last);
     // The transition that opened a deleted last state is now the row's last: a delay ending there
     // gets its band back on the state the row keeps after it.
     if (last) {
-        for (const Waveform* row : after) PropagateDelayEndingAt(doc, row, act->a - 1, &changed);
+        for (const Waveform* row : RowAndItsBitRows(doc, w)) PropagateDelayEndingAt(doc, row, act->a - 1, &changed);
         if (changed && w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
     }
     act->kept.TakeList(PayloadKind::kRowList, changed);
@@ -328,6 +299,7 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
         n = FindOwnerBusNode(n);
         w = static_cast<Waveform*>(n->item);
     }
+    PutTakenOffBack(doc, w->name, act->kept, act->after);
     ListPopBack(w->edges, FreeEdge);
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
     return RowEdited(doc);
@@ -337,6 +309,7 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
     SListNode* row = ReportedRowNode(doc, act);
     Waveform* w = ItemOf<Waveform>(row);
     if (!w) return Outcome::kDone;
+    PutBandsBack(doc, act->kept);
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
         CommitOf(doc).Modify(w);  // the transition kinds, and so the uncertainties taken, change
         e->state = act->c;
@@ -346,6 +319,7 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
         }
     }
     const bool detached = ListCount(act->before.List()) > 0;
+    if (detached) App().EndStatusNotice(TakenOffNotice(w->name, act->before.List()));
     doc.References().RestoreEdgeReferences(act->before.ReleaseAs<ListHeader>());
     doc.Buses().UpdateBusRows(row);
     doc.Layout().RecalcLayout(detached ? 1 : 0);
@@ -359,11 +333,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     auto* w = static_cast<Waveform*>(n->item);
     CommitOf(doc).ModifyLocal(w);
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
-    if (act->kept) {
-        ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
-        doc.Delays().RestoreWaveformEdges(&kept);
-        FreeWaveformCopies(kept);
-    }
+    PutBandsBack(doc, act->kept);
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
         e->state = saved->state;
     } else if (Edge* copy = CopyEdge(saved)) {
@@ -373,6 +343,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     }
     doc.Buses().UpdateBusRows(w);
     if (act->after) {
+        App().EndStatusNotice(TakenOffNotice(w->name, act->after.List()));
         doc.References().RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
         return Outcome::kRedraw;
     }

@@ -247,6 +247,8 @@ void AttachAnnotationToNearestEdge(CTimingDoc& doc, Annotation* a, const double*
         if (!w->edges || (w->hidden && !showHidden)) continue;
         const double y = -GetWaveformTop(w, ContentOf(doc).m_waveforms, showHidden, GetDefaultWaveformHeight());
         for (const Edge* e : SItems<Edge>(w->edges)) {
+            // Where the state does not change there is no transition to tie to (the row's start is one).
+            if (!toRow && e->index != 0 && !TransitionShows(w, e->index - 1)) continue;
             const double x = toRow ? 0.0 : GetEdgeTime(w, e->index - 1);
             const double dx = RoundHalfAway(x / perUnit) - px, dy = y - py;
             const double d = std::sqrt(dx * dx + dy * dy);

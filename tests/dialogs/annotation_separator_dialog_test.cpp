@@ -6,8 +6,10 @@
 #include "dialogs/font_dialog.h"
 #include "dialogs/separator_prop_dlg.h"
 #include "document/app_services.h"
+#include "document/edge_timing.h"
 #include "document/drivers/object_drivers.h"
 #include "document/edit_history.h"
+#include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/system_units.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -83,6 +85,21 @@ TEST_F(AnnotationDialog, EmptyTextIsRefusedAndApplyRecordsOnceAndTiesToTheNeares
     EXPECT_STREQ(note->rowName, "B");
     EXPECT_EQ(note->edgeIndex, 1);
     EXPECT_EQ(ListCount(doc.History().Records()), 1);
+}
+
+// A record that starts where the state does not change opens no transition: a note is never tied
+// there, whatever lies nearest.
+TEST_F(AnnotationDialog, TiesOnlyToATransitionTheRowShows) {
+    using namespace annotation_dlg;
+    Waveform* c = AddSignal("C", {{kStateLow, 10}, {kStateLow, 10}, {kStateHigh, 20}});
+    note->x = 10 * kNs;  // on C's record 2, which opens no transition
+    note->y = -GetWaveformTop(c, doc.m_waveforms, 0, GetDefaultWaveformHeight());
+    host.Then([](Dialog& d) { d.Press(kIdOk); });
+    EditAnnotationProperties(doc, note);
+    const SListNode* row = FindWaveformByName(note->rowName, doc.m_waveforms);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(TransitionShows(static_cast<const Waveform*>(row->item), note->edgeIndex))
+        << note->rowName << " " << note->edgeIndex;
 }
 
 TEST_F(AnnotationDialog, ImportTakesEveryByteOrKeepsTheText) {

@@ -465,6 +465,45 @@ TEST_F(BusActions, DeletingABusStateTakesOnlyTheTransitionsItTakesAway) {
     EXPECT_EQ(Snapshot(), after);
 }
 
+// A shown bus's state given another level or value loses no transition of its own, but a bit row
+// whose bit now matches its neighbour's loses one: what hung there goes in the same step.
+TEST_F(BusActions, AStateEditOfTheBusTakesOffWhatHangsOnTheBitTransitionsItTakesAway) {
+    const struct {
+        const char* name;
+        std::function<void(BusActions&)> edit;
+    } cases[] = {
+        // High: every bit high, D_0 as in 5 before it.
+        {"Modif State level", [](BusActions& t) { t.d.Edits().SetStateLevel(t.bus, 2, kStateHigh); }},
+        // 7: bit 0 as in 5 before it.
+        {"Edit State",
+         [](BusActions& t) {
+             Edge* edited = CopyEdge(FindEdgeByIndex(t.bus, 2));
+             SetEdgeExpressionText(edited, "7");
+             Commit(t.d).Stage(EditRequest(kActEditState).TargetName("D[3:0]").With(edited)).Push();
+         }},
+    };
+    AddRelationship("FromBit0", kRelMeasure, "D_0", 1, "b", 1, nullptr);  // D_0 falls at 10 (5 to 6)
+    AddRelationship("FromBit1", kRelMeasure, "D_1", 1, "b", 1, nullptr);  // D_1 rises there, and still does
+    SampleEvent* s = NewSampleEvent();
+    CopyName(s->name, "OnBit0");
+    CopyName(s->triggerRow, "D_0");
+    s->edge = 1;
+    CopyName(s->secondRow, "b");
+    ListAppend(doc.m_sampleEvents, s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = Snapshot();
+        c.edit(*this);
+        EXPECT_EQ(UndoText(), c.name);
+        EXPECT_EQ(FindRelationshipByName("FromBit0", doc.m_relationships), nullptr);
+        EXPECT_NE(FindRelationshipByName("FromBit1", doc.m_relationships), nullptr);
+        for (const SampleEvent* e : SItems<const SampleEvent>(doc.m_sampleEvents)) EXPECT_STRNE(e->name, "OnBit0");
+        ExpectUndoAndRedoExact(before);
+        doc.History().Undo();
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
 namespace {
 
 // A bit row is part of its bus: it is neither deleted nor moved on its own, and no row moves in

@@ -13,6 +13,7 @@
 #include "document/delay_propagation.h"
 #include "document/diagram_timing.h"
 #include "document/diagram_view_sink.h"
+#include "document/drivers/shape_drivers.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
@@ -443,6 +444,96 @@ TEST_F(EditTest, UndoOfMergedStatesPutsRelationshipsBackInTheirPlaces) {
     EXPECT_EQ(names(), before);
 }
 
+// Every edit of a state that takes a transition away (a level change, the State dialog, a
+// delete) takes off in its step what hung there: a delay with the band it set, a sample event,
+// an annotation's tie; the status line names them until Undo puts them back.
+TEST_F(EditTest, AStateEditTakesOffWhatHangsOnTheTransitionsItTakesAway) {
+    const struct {
+        const char* name;
+        std::function<void(EditTest&)> edit;
+    } cases[] = {
+        {"Modif State level", [](EditTest& t) { t.d.Edits().SetStateLevel(t.a, 0, kStateLow); }},
+        {"Edit State",
+         [](EditTest& t) {
+             Edge* edited = CopyEdge(FindEdgeByIndex(t.a, 0));
+             edited->state = kStateLow;
+             Commit(t.d).Stage(EditRequest(kActEditState).TargetName("a").With(edited)).Push();
+         }},
+        {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.a, 0); }},  // High made Low
+    };
+    // On a's fall at 10, which each edit takes away: a delay from b with a band, a sample event,
+    // a note; the measure from a's fall at 10 goes too, the one to b stays.
+    doc.Edits().InsertRelationship(MakeRelationship("D1", kRelDelay, "b", 1, "a", 1, "0,2"));
+    sample->edge = 1;
+    annotation->attachMode = 1;
+    CopyName(annotation->rowName, "a");
+    annotation->edgeIndex = 1;
+    AddRelationship("Stays", kRelMeasure, "b", 1, "a", 3, nullptr);
+    doc.History().Clear();
+    ASSERT_GT(FindEdgeByIndex(a, 2)->maxUncertainty, 0.0);
+    const std::string notice =
+        "Transitions no longer shown on a: taken off with them: Measure1, D1, SampleEvent1, an annotation (Undo puts them "
+        "back)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = Snapshot();
+        c.edit(*this);
+        EXPECT_EQ(UndoText(), c.name);
+        EXPECT_EQ(FindRelationshipByName("D1", doc.m_relationships), nullptr);
+        EXPECT_EQ(FindRelationshipByName("Measure1", doc.m_relationships), nullptr);
+        EXPECT_NE(FindRelationshipByName("Stays", doc.m_relationships), nullptr);
+        EXPECT_EQ(ListCount(doc.m_sampleEvents), 0);
+        EXPECT_EQ(annotation->attachMode, 0);
+        EXPECT_EQ(FindEdgeByIndex(a, 2)->maxUncertainty, kUncertaintyUnset) << "the band goes with its delay";
+        EXPECT_EQ(app.status.Shown(), notice);
+        ExpectUndoAndRedoExact(before);
+        doc.History().Undo();
+        EXPECT_EQ(app.status.Shown(), "Ready");
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+// A state put beside one of its own level takes away the transition between them: a state
+// appended after two Highs (it takes the level before the last), a bounce put right after a
+// bounce. What hung there goes in the same step.
+TEST_F(EditTest, AStateAddedBesideItsLikeTakesOffWhatHangsOnTheTransitionBetween) {
+    const struct {
+        const char* name;
+        std::int32_t transition;  // of c: Low, Bounce, High, High
+        std::function<void(EditTest&)> edit;
+    } cases[] = {
+        {"Add State", 7, [](EditTest& t) { t.d.Edits().AddState(t.c, 10 * kNs); }},
+        {"Add Bounce", 3,
+         [](EditTest& t) {
+             Edge* bounce = NewDefaultBounce(t.d, 4);
+             bounce->duration = 2 * kNs;
+             t.d.Edits().AddContactBounce(t.c, bounce);
+         }},
+    };
+    Relationship* r = AddRelationship("OnC", kRelMeasure, "b", 1, "c", 1, nullptr);
+    CopyName(sample->triggerRow, "c");
+    annotation->attachMode = 1;
+    CopyName(annotation->rowName, "c");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        r->endEdge = sample->edge = annotation->edgeIndex = c.transition;
+        doc.History().Clear();
+        const auto before = Snapshot();
+        c.edit(*this);
+        EXPECT_EQ(UndoText(), c.name);
+        EXPECT_EQ(FindRelationshipByName("OnC", doc.m_relationships), nullptr);
+        EXPECT_EQ(ListCount(doc.m_sampleEvents), 0);
+        EXPECT_EQ(annotation->attachMode, 0);
+        EXPECT_EQ(app.status.Shown(),
+                  "Transitions no longer shown on c: taken off with them: OnC, SampleEvent1, an annotation (Undo puts them "
+                  "back)");
+        ExpectUndoAndRedoExact(before);
+        doc.History().Undo();
+        EXPECT_EQ(app.status.Shown(), "Ready");
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
 TEST_F(EditTest, MoveRowThereAndBack) {
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"a", "b", "c", "@&-Ruler1", "@&-Spacer1"}));
     doc.Edits().MoveWaveform("a", "c");
@@ -640,6 +731,11 @@ TEST_F(EditTest, AClockThatLosesEdgesTakesWhatHungOnThem) {
     AddRelationship("OnClock", kRelMeasure, "clk", 181, "b", 1, nullptr);  // at 900 ns
     AddRelationship("OnDerived", kRelMeasure, "b", 1, "half", 81, nullptr);  // at 800 ns
     AddRelationship("Early", kRelMeasure, "clk", 3, "half", 3, nullptr);
+    CopyName(sample->triggerRow, "half");  // a sample event and a note on the edges that go too
+    sample->edge = 81;
+    annotation->attachMode = 1;
+    CopyName(annotation->rowName, "clk");
+    annotation->edgeIndex = 181;
     const auto before = Snapshot();
     Waveform* edited = CopyWaveform(clk, 1);
     edited->clockPeriod = 40 * kNs;  // half as many edges, on both clocks
@@ -650,7 +746,13 @@ TEST_F(EditTest, AClockThatLosesEdgesTakesWhatHungOnThem) {
     for (const char* gone : {"OnClock", "OnDerived"})
         EXPECT_EQ(FindRelationshipByName(gone, doc.m_relationships), nullptr) << gone;
     EXPECT_NE(FindRelationshipByName("Early", doc.m_relationships), nullptr);
+    EXPECT_EQ(ListCount(doc.m_sampleEvents), 0);
+    EXPECT_EQ(annotation->attachMode, 0);
+    EXPECT_EQ(app.status.Shown(),
+              "Transitions no longer shown on ck: taken off with them: OnClock, OnDerived, SampleEvent1, an annotation "
+              "(Undo puts them back)");
     doc.History().Undo();
+    EXPECT_EQ(app.status.Shown(), "Ready");
     EXPECT_EQ(Snapshot(), before);
     doc.History().Redo();
     EXPECT_EQ(Snapshot(), after);

@@ -11,6 +11,7 @@
 #include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edit_history.h"
+#include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/scripted_dialog_runner.h"
 #include "interaction_fixture.h"
@@ -259,6 +260,25 @@ TEST_F(ToolTest, TheRelationToolsRefuseTheirFirstEdgeAsTheSecondEnd) {
         doc.History().Undo();
         runner.calls.clear();
     }
+}
+
+// Where two records of one level meet the row shows no transition: neither end of a relation
+// is taken there, with why, and the tool waits on.
+TEST_F(ToolTest, TheRelationToolsTakeNoEndWhereTheStateDoesNotChange) {
+    doc.Edits().SetStateLevel(a, 2, kStateHigh);  // a: high from 0 to 500
+    Paint();
+    const std::string refusal = "No transition at this edge of a: the state does not change there; click an edge where it does";
+    ui->OnCommand(tool_cmd::kInsertDelay);
+    Click(200, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolRelationStart);
+    EXPECT_EQ(host.status, refusal);
+    Click(150, Mid(b));
+    ASSERT_EQ(ui->Mode(), ToolRelationEnd);
+    Click(100, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolRelationEnd);
+    EXPECT_EQ(host.status, refusal);
+    EXPECT_TRUE(runner.calls.empty()) << "no dialog for an end the row does not show";
+    EXPECT_EQ(ListCount(doc.m_relationships), 0);
 }
 
 TEST_F(ToolTest, SampleEventAnnotationAndTimeBreak) {

@@ -17,7 +17,9 @@ bool InsertionTool::Release(MouseFlags flags) {
         case ToolFlagEventStart: StartFlagEvent(); return true;
         case ToolRelationEnd: {
             const Waveform* w = hover.Wave();
-            if (hover.kind == kHoverEdge && w && !w->bitRow && !w->hidden) CreateRelationFromTool();
+            // Either end is a transition the row shows: no arrow to where the state does not change.
+            if (hover.kind == kHoverEdge && w && !w->bitRow && !w->hidden && !RefusedWithoutTransition(false))
+                CreateRelationFromTool();
             return true;
         }
         case ToolSampleEventEnd:
@@ -63,19 +65,7 @@ void InsertionTool::StartAtEdge() {
                           hover.row);
         return;
     }
-    const SListNode* after = FindEdgeNodeByIndex(w, hover.index + 1);
-    const int kind =
-        m_ctx.transform.Doc().TransitionKind(w, hover.edge, after ? static_cast<Edge*>(after->item) : nullptr);
-    auto banded = [](const Edge* e) { return e && (e->state == kStateValid || e->state == kStateInvalid); };
-    const bool band = banded(hover.edge) || banded(hover.next);
-    if (kind == 0 && (m_ctx.mode == ToolSampleEventStart || !band)) {
-        m_ctx.ShowRefusal(StringPrintf("No transition at this edge of %s: the state does not change there; click an "
-                                       "edge where it does",
-                                       w->name)
-                              .c_str(),
-                          hover.row);
-        return;
-    }
+    if (RefusedWithoutTransition(m_ctx.mode == ToolSampleEventStart)) return;
     m_anchor = {hover.time, -hover.rowY - 200.0};
     m_band.Start(m_ctx.PaneLogical(m_anchor), false);
     m_ctx.buttonDown = true;
@@ -83,6 +73,23 @@ void InsertionTool::StartAtEdge() {
     m_firstTransition = hover.edge ? hover.edge->index + 1 : -1;
     m_ctx.mode = m_ctx.mode == ToolRelationStart ? ToolRelationEnd : ToolSampleEventEnd;
     m_ctx.ShowHint();
+}
+
+bool InsertionTool::RefusedWithoutTransition(bool sampleEvent) {
+    const HitResult& hover = m_ctx.hover;
+    const Waveform* w = hover.Wave();
+    const SListNode* after = FindEdgeNodeByIndex(w, hover.index + 1);
+    const int kind =
+        m_ctx.transform.Doc().TransitionKind(w, hover.edge, after ? static_cast<Edge*>(after->item) : nullptr);
+    auto banded = [](const Edge* e) { return e && (e->state == kStateValid || e->state == kStateInvalid); };
+    const bool band = banded(hover.edge) || banded(hover.next);
+    if (kind != 0 || (!sampleEvent && band)) return false;
+    m_ctx.ShowRefusal(StringPrintf("No transition at this edge of %s: the state does not change there; click an "
+                                   "edge where it does",
+                                   w->name)
+                          .c_str(),
+                      hover.row);
+    return true;
 }
 
 void InsertionTool::StartFlagEvent() {

@@ -20,6 +20,9 @@ private:
     void StartDrawing();
     void StartAtEdge();
     void StartFlagEvent();
+    // A click on an edge of the hovered row where its state does not change (a band's change of
+    // value counts, except for a sample event) is refused with why; true then.
+    bool RefusedWithoutTransition(bool sampleEvent);
     // The last steps (view/commands/insert_tools.cpp).
     void ToPointerAfterInsert();
     void CreateRelationFromTool();
