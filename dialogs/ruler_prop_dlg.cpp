@@ -249,8 +249,9 @@ bool CCustomRulerPropDlg::CheckValues() {
     m_gridStyle = Selection(kGridStyle);
     m_gridColour = State(kGridColour).colour;
     m_barColour = State(kBarColour).colour;
-    m_startSignal = Text(kFrom);
-    m_endSignal = Text(kTo);
+    // The lists leave hidden rows out: a ruler that names one keeps it while no other is chosen.
+    if (Selection(kFrom) >= 0) m_startSignal = Text(kFrom);
+    if (Selection(kTo) >= 0) m_endSignal = Text(kTo);
     return true;
 }
 

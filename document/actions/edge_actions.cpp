@@ -94,7 +94,11 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     SListNode* en = FindEdgeNodeByIndex(w, copy->index);
     if (!en || !StoredAlike(copy, static_cast<const Edge*>(en->item))) return true;
     if (act->t1 == 0.0) return false;
-    if (GetPreviousEdgeNode(w, en)) return true;
+    const SListNode* pn = GetPreviousEdgeNode(w, en);
+    // A bit row shows no transition between two records of one level: its bus would put the
+    // boundary back.
+    if (w->bitRow && pn && static_cast<const Edge*>(pn->item)->state == copy->state) return false;
+    if (pn) return true;
     Commit trial(doc);
     trial.Open();
     ShiftEdgeTime(trial, w, en, act->t1);

@@ -102,6 +102,30 @@ TEST_F(RulerDialog, RowsLabelAndGridEndFollowTheirRules) {
     EXPECT_DOUBLE_EQ(static_cast<RulerGraduation*>(SLast(ruler->graduations)->item)->time, 72 * kNs);
 }
 
+// A hidden row is not in the lists: a ruler that spans to one keeps it through an OK, and loses it
+// only to a row chosen.
+TEST_F(RulerDialog, AHiddenRowTheRulerNamesIsKeptUntilAnotherIsChosen) {
+    using namespace ruler_dlg;
+    CopyName(ruler->startWaveform, "A");
+    CopyName(ruler->endWaveform, "B");
+    static_cast<Waveform*>(SFirst(doc.m_waveforms)->next->item)->hidden = 1;  // B
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.State(kTo).items, (std::vector<std::string>{"First", "A", "Last"}));
+        EXPECT_EQ(d.Text(kFrom), "A");
+        d.Press(kIdOk);
+    });
+    EditCustomRulerProperties(doc, ruler);
+    EXPECT_STREQ(ruler->endWaveform, "B");
+    EXPECT_EQ(ListCount(doc.History().Records()), 0);
+    host.Then([](Dialog& d) {
+        d.Select(kTo, 2);
+        d.Press(kIdOk);
+    });
+    EditCustomRulerProperties(doc, ruler);
+    EXPECT_STREQ(ruler->endWaveform, "Last");
+    EXPECT_EQ(UndoText(), "Edit Ruler");
+}
+
 TEST_F(RulerDialog, GraduationTimeIsCheckedCutAtTheEndOrKeptWhenEmpty) {
     using namespace graduation_dlg;
     auto* g = static_cast<RulerGraduation*>(SFirst(ruler->graduations)->next->item);  // at 10

@@ -1,6 +1,7 @@
 #include "dialogs/state_prop_dlg.h"
 #include "document/edit_history.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/document/edit_fixture.h"
 
 namespace {
 using namespace state_dlg;
@@ -112,6 +113,39 @@ TEST_F(StateDialog, AContactBounceLeftAsShownStaysABounce) {
         EXPECT_TRUE(d.IsEnabled(kHigh));
     });
     EditStateProperties(doc, sig, 0);
+}
+
+// A bit row holds its bus's records in every field but the state: the rest is greyed, an OK with
+// its own level (which drops a Value label the level cannot show) records nothing, and a level
+// changed gives the bus the value the bits make, the bit row's label staying the bus's.
+TEST_F(StateDialog, OnABitRowOnlyTheLevelIsTheRowsOwn) {
+    Waveform* wide = nullptr;
+    WriteEdgesByHand([&] { wide = AppendExpandedBus(doc, "D[7:0]", 7, {{kStateInvalid, 10}, {kStateValid, 30}}, 164); });
+    doc.History().Clear();
+    Waveform* bit = static_cast<Waveform*>(FindWaveformByName("D_0", doc.m_waveforms)->item);
+    ASSERT_EQ(FindEdgeByIndex(bit, 2)->state, kStateHigh);  // bit 0 of 165
+    ASSERT_EQ(FindEdgeByIndex(bit, 2)->labelType, kLabelValue);
+    const auto before = DesignBytes(doc);
+    host.Then([](Dialog& d) {
+        for (int id : {kLabel, kText, kDashed, kValid, kInvalid}) EXPECT_FALSE(d.IsEnabled(id)) << id;
+        d.Click(kHigh);
+        d.Click(kDashed);
+        d.Press(kIdOk);
+    });
+    EditStateProperties(doc, bit, 2);
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_EQ(DesignBytes(doc), before);
+
+    host.Then([](Dialog& d) {
+        d.Click(kLow);
+        d.Press(kIdOk);
+    });
+    EditStateProperties(doc, bit, 2);
+    EXPECT_EQ(UndoText(), "Edit State");
+    EXPECT_EQ(FindEdgeByIndex(bit, 2)->state, kStateLow);
+    EXPECT_EQ(FindEdgeByIndex(bit, 2)->labelType, kLabelValue);
+    EXPECT_EQ(FindEdgeByIndex(bit, 2)->dashed, 0);
+    EXPECT_EQ(FindEdgeByIndex(wide, 2)->state, kStateValid);
 }
 
 TEST_F(StateDialog, OnAClockOnlyDashedAndTheButtonsWork) {

@@ -566,6 +566,24 @@ TEST_F(BusActions, SmoothingAShownBusLeavesItsBitRowsToTheBus) {
     EXPECT_TRUE(Snapshot() == before);
 }
 
+// A time typed for a bit row's boundary between two records of one level moves no transition the
+// row shows, and its bus would put it back: no step. One where the bit changes is a step.
+TEST_F(BusActions, ATimeTypedForABitRowBoundaryWithoutATransitionRecordsNoStep) {
+    for (const char* name : {"D_2", "D_0"}) {  // bit 2 stays high from 5 to 6, bit 0 falls
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> before = Snapshot();
+        Edge* copy = CopyEdge(FindEdgeByIndex(BitRow(name), 2));
+        Commit(d).Stage(EditRequest(kActEditEdgeTime).TargetName(name).With(copy).Numbers(12, -1)).Push();
+        if (std::string(name) == "D_2") {
+            EXPECT_EQ(d.History().UndoDescription(), nullptr);
+            EXPECT_TRUE(Snapshot() == before);
+        } else {
+            EXPECT_NE(d.History().UndoDescription(), nullptr);
+            d.History().Undo();
+        }
+    }
+}
+
 // A delay from a bit row's transition (as a file may hold one) moves its far end when the bus
 // moves the bit row: what the bit rows follow is settled like any other move, through a drag and
 // through the Edge dialog's time alike, and undo puts the far end back.
