@@ -19,6 +19,7 @@
 #include "dialogs/param_sheet.h"
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/design_files.h"
 #include "document/diagram_view_sink.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/object_copies.h"
@@ -343,6 +344,50 @@ void ClockEditCommand(benchmark::State& state) {
     timer.Report(state);
 }
 
+// A parameter renamed in the parameters spreadsheet, then Undo and Redo there, each with the
+// window's updates and the paint that follows, on the diagram as its file reopens it: every
+// relationship's value a parameter of its own (2,500 and 20,500 parameters). The parameter renamed
+// values the delay the other edits change; each iteration undoes the rename again at its end.
+void ParameterRenameUndoRedo(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CTimingDoc& doc = *s.g.doc;
+    doc.Files().ConvertOldDesign();  // what File/Open makes of the values
+    doc.UpdateAllViews(nullptr);
+    const std::string name = s.g.editedDelay ? s.g.editedDelay->valueExpr : "", renamed = name + "_r";
+    CVarView sheet(doc);
+    int row = 1;
+    while (row < sheet.Grid().GetRowCount() && sheet.Grid().Cell(row, param_grid::kVariable).text != name) ++row;
+    if (name.empty() || row >= sheet.Grid().GetRowCount()) {
+        state.SkipWithError("no parameter to rename");
+        return;
+    }
+    CommandTimer timer(s);
+    double renameMs = 0.0, undoMs = 0.0, redoMs = 0.0;
+    auto timed = [&](double& ms, auto&& command) {
+        const auto t0 = std::chrono::steady_clock::now();
+        timer.Run(command);
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    timer.Loop(state, [&] {
+        renameMs = undoMs = redoMs = 0.0;
+        timed(renameMs, [&] { sheet.Grid().OnEndEditCell(row, param_grid::kVariable, renamed); });
+        timed(undoMs, [&] { sheet.OnUndo(); });
+        timed(redoMs, [&] { sheet.OnRedo(); });
+        if (std::string(s.g.editedDelay->valueExpr) != renamed) {
+            state.SkipWithError("the delay does not name the renamed parameter");
+            return false;
+        }
+        timer.Run([&] { sheet.OnUndo(); });
+        return sheet.Grid().Cell(row, param_grid::kVariable).text == name;
+    });
+    timer.Report(state);
+    // The last iteration's.
+    state.counters["rename_ms"] = renameMs;
+    state.counters["undo_ms"] = undoMs;
+    state.counters["redo_ms"] = redoMs;
+    state.counters["parameters"] = static_cast<double>(ListCount(doc.m_parameters));
+}
+
 // A paint of the window with nothing changed since the last one: what a paint after an edit is
 // measured against.
 void PaintWithNoChange(benchmark::State& state) {
@@ -361,6 +406,7 @@ BENCHMARK(EdgeMoveCommand)->Args({200, 2000})->Args({2000, 20000})->Args({20000,
 BENCHMARK(DelayEditCommand)->Args({200, 2000})->Args({2000, 20000})->Args({20000, 200000})->Unit(benchmark::kMillisecond);
 BENCHMARK(ParameterEditCommand)->Args({200, 2000})->Args({2000, 20000})->Args({20000, 200000})->Unit(benchmark::kMillisecond);
 BENCHMARK(ClockEditCommand)->Args({200, 2000})->Args({2000, 20000})->Args({20000, 200000})->Unit(benchmark::kMillisecond);
+BENCHMARK(ParameterRenameUndoRedo)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintWithNoChange)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(EdgeDragStep)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(Hover)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);

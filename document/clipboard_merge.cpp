@@ -36,6 +36,7 @@
 #include "document/merged_values.h"
 #include "document/message_times.h"
 #include "document/model/large_pages.h"
+#include "document/model/list_changes.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
 #include "document/model/name_match.h"
@@ -541,6 +542,7 @@ void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside,
                 }
                 AddPair(added, kKindAnnotation, std::to_string(id).c_str());
             }
+            MarkAnnotationsPlaced();
             break;
         }
         case kKindRelationship:

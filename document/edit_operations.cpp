@@ -27,6 +27,7 @@
 #include "document/object_copies.h"
 #include "document/parameter_list.h"
 #include "document/relationship_layout.h"
+#include "document/sample_events_on_rows.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -71,7 +72,9 @@ void PushWithValueParameter(CTimingDoc& doc, EditRequest&& request, Parameter* v
 
 }  // namespace
 
-EditOperations::EditOperations(CTimingDoc& doc) : m_doc(doc) {}
+EditOperations::EditOperations(CTimingDoc& doc) : m_doc(doc), m_eventsOnRows(std::make_unique<SampleEventsOnRows>()) {}
+
+EditOperations::~EditOperations() = default;
 
 EditOperations& EditsOf(CTimingDoc& doc) { return doc.Edits(); }
 
@@ -196,15 +199,11 @@ bool EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
     // The views took the rows' new times as the drag went, so the moves no longer show against
     // what they keep: the relationships and sample events with an end on a row the drag wrote
     // are named, and the views lay out again the rows that host them.
-    const std::vector<Waveform*>& rows = drag.ModifiedRows();
-    auto onRow = [&rows](const char* name) {
-        return std::any_of(rows.begin(), rows.end(), [name](const Waveform* row) { return NamesEqual(row->name, name); });
-    };
     std::vector<const char*> names;
-    for (const Waveform* row : rows) names.push_back(row->name);
+    for (const Waveform* row : drag.ModifiedRows()) names.push_back(row->name);
     for (const Relationship* r : m_doc.Delays().RelationshipsOnRows(names)) drag.Modify(r);
-    for (const SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents))
-        if (onRow(e->triggerRow) || onRow(e->secondRow)) drag.Modify(e);
+    for (const SampleEvent* e : m_eventsOnRows->On(m_doc.m_sampleEvents, ChangesOf(m_doc).Generation(), names))
+        drag.Modify(e);
     ListHeader* written = WrittenEdgeTimes(drag);
     EditRequest request = EditRequest(kActDragEdge).TargetName(w->name).WithList(PayloadKind::kSimpleList, written);
     // A shown bus and its bit rows, which the drag did not keep together as it went, follow

@@ -7,6 +7,7 @@
 // Definitions: edit_operations.cpp (Search & Replace's check with its action in
 // actions/row_actions.cpp).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,12 @@ struct TimeBreak;
 struct Waveform;
 struct WaveformSeparator;
 
+class SampleEventsOnRows;
+
 class EditOperations {
 public:
     explicit EditOperations(CTimingDoc& doc);
+    ~EditOperations();
     EditOperations(const EditOperations&) = delete;
     EditOperations& operator=(const EditOperations&) = delete;
 
@@ -138,6 +142,8 @@ private:
     // Whether the delay may be inserted; when not, the message says why.
     bool DelayFits(const Relationship* r, const Parameter* valueParameter);
     CTimingDoc& m_doc;
+    // The sample events by their rows, which an edge's drag names to the views.
+    std::unique_ptr<SampleEventsOnRows> m_eventsOnRows;
 };
 
 // The edit operations of doc, for a caller that holds the document only to edit it.

@@ -18,6 +18,7 @@
 #include "document/diagram_content.h"
 #include "document/edit_changes.h"
 #include "document/edge_timing.h"
+#include "document/model/list_changes.h"
 #include "document/model/lookups.h"
 #include "document/list_name_index.h"
 #include "document/model/name_match.h"
@@ -745,6 +746,7 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
                 CopyName(a->second->anchorRow, kept->row);
                 a->second->anchorDistance = kept->distance;
                 a->second->y = kept->y;
+                MarkAnnotationsPlaced();
             }
             continue;
         }

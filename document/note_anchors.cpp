@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "document/app_services.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
+#include "document/model/list_changes.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/row_heights.h"
@@ -63,38 +65,62 @@ private:
     std::int32_t m_below = 0;
 };
 
+thread_local std::uint64_t g_copied = 0;
+
 }  // namespace
+
+std::uint64_t NoteAnchors::Copied() { return g_copied; }
 
 std::unique_ptr<NoteAnchors> NoteAnchors::Take(const CTimingDoc& doc) {
     if (ListCount(doc.m_annotations) == 0) return nullptr;
+    // What moves an annotation between steps: a step that did not stay local (or a rename), one
+    // that gave a row another lane count, a change of the list, a placing. A list's links are
+    // never taken again by another list.
+    struct Key {
+        const ListHeader* list;
+        std::uint64_t links, generation, laneCountChanges, placed;
+        bool operator==(const Key&) const = default;
+    };
+    thread_local Key kept{};
+    thread_local std::shared_ptr<const std::vector<Anchor>> anchors;
+    const Key now{doc.m_annotations, doc.m_annotations->links, ChangesOf(doc).NamesGeneration(),
+                  doc.Layout().m_laneCountChanges, AnnotationPlaceStamp()};
+    if (!anchors || !(now == kept)) {
+        auto all = std::make_shared<std::vector<Anchor>>();
+        all->reserve(static_cast<std::size_t>(ListCount(doc.m_annotations)));
+        for (const Annotation* a : SItems<const Annotation>(doc.m_annotations))
+            all->push_back({a->id, a->anchorRow, a->anchorDistance, a->y});
+        g_copied += all->size();
+        anchors = std::move(all);
+        kept = now;
+    }
     auto taken = std::make_unique<NoteAnchors>();
-    taken->m_laneCountChanges = doc.Layout().m_laneCountChanges;
-    taken->m_anchors.reserve(static_cast<std::size_t>(ListCount(doc.m_annotations)));
-    for (const Annotation* a : SItems<const Annotation>(doc.m_annotations))
-        if (AnchoredByPaint(a)) taken->m_anchors.push_back({a->id, a->anchorRow, a->anchorDistance, a->y});
+    taken->m_laneCountChanges = now.laneCountChanges;
+    taken->m_taken = anchors;
     return taken;
 }
 
 std::shared_ptr<const NoteAnchors> NoteAnchors::Changed(std::unique_ptr<NoteAnchors> before, const CTimingDoc& doc,
                                                        bool whole) {
-    if (!before || before->m_anchors.empty()) return nullptr;
+    if (!before || !before->m_taken || before->m_taken->empty()) return nullptr;
     if (!whole && doc.Layout().m_laneCountChanges == before->m_laneCountChanges) return nullptr;
-    std::vector<Anchor>& kept = before->m_anchors;
     std::vector<const Annotation*> byId;
     for (const Annotation* a : SItems<const Annotation>(doc.m_annotations)) {
         if (a->id < 0) continue;
         if (byId.size() <= static_cast<std::size_t>(a->id)) byId.resize(static_cast<std::size_t>(a->id) + 1);
         byId[static_cast<std::size_t>(a->id)] = a;
     }
+    // Of the annotations a paint anchors, those it would anchor otherwise now.
     const AnchorRows rows(doc);
-    std::erase_if(kept, [&](const Anchor& k) {
+    std::vector<Anchor>& kept = before->m_anchors;
+    for (const Anchor& k : *before->m_taken) {
         const Annotation* a = static_cast<std::size_t>(k.id) < byId.size() ? byId[static_cast<std::size_t>(k.id)] : nullptr;
-        if (!a || !AnchoredByPaint(a)) return true;
+        if (!a || !AnchoredByPaint(a)) continue;
         const auto [row, distance] = rows.Of(a->y);
-        return NamesEqual(row.c_str(), k.row.c_str()) && distance == k.distance;
-    });
+        if (!NamesEqual(row.c_str(), k.row.c_str()) || distance != k.distance) kept.push_back(k);
+    }
+    before->m_taken.reset();
     if (kept.empty()) return nullptr;
-    kept.shrink_to_fit();
     return std::shared_ptr<const NoteAnchors>(std::move(before));
 }
 
@@ -106,4 +132,5 @@ void NoteAnchors::Restore(CTimingDoc& doc) const {
         a->anchorDistance = k->distance;
         a->y = k->y;
     }
+    MarkAnnotationsPlaced();
 }

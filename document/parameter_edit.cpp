@@ -161,11 +161,16 @@ bool ParameterEdit::Commit() {
     // Relationships renamed with the parameter were reported by Renamed.
     ParametersOf(m_doc).KeepParameterUsesThrough(editBefore);
     // Undo puts back what the delays wrote rather than propagating them again, which could not
-    // take away a record a delay added.
-    if (EditAction* act = HistoryOf(m_doc).Current();
-        act && act->doCode == kActModifParameters && act->a == kModifParametersChangedOnly) {
-        act->after.TakeList(PayloadKind::kRowList, std::exchange(wholeRows, nullptr));
-        act->written.TakeList(PayloadKind::kSimpleList, std::exchange(written, nullptr));
+    // take away a record a delay added. A record of the whole lists keeps what perform sets aside
+    // where the rows kept whole would go: one whose delays added a record (none of the edits that
+    // rename, add or remove parameters moves a delay) propagates them all on undo and redo.
+    if (EditAction* act = HistoryOf(m_doc).Current(); act && act->doCode == kActModifParameters) {
+        if (act->a == kModifParametersChangedOnly) {
+            act->after.TakeList(PayloadKind::kRowList, std::exchange(wholeRows, nullptr));
+            act->written.TakeList(PayloadKind::kSimpleList, std::exchange(written, nullptr));
+        } else if (!wholeRows) {
+            act->written.TakeList(PayloadKind::kSimpleList, std::exchange(written, nullptr));
+        }
     }
     if (wholeRows) ListDestroy(wholeRows, FreeWaveformItem);
     if (written) FreeSimpleList(written);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "document/edge_time_cache.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
+#include "document/model/list_changes.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/model/name_match.h"
@@ -247,14 +249,19 @@ std::int32_t RelationshipLayout::PlaceRowBottoms(bool anchorAnnotations) {
         m_layoutMemo->bottomKnown = true;
     }
     if (!anchorAnnotations) return y;
+    bool placed = false;
     for (Annotation* a : SItems<Annotation>(m_doc.m_annotations)) {
         if (a->anchorMode != 0 || !a->anchorRow[0]) continue;
         std::int32_t found = bottomIndex.Find(a->anchorRow, FoldedNameHash(a->anchorRow), bottomName);
         if (found < 0) continue;
         const std::int32_t bottom = bottoms[static_cast<size_t>(found)].y;
         std::int32_t top = bottom == 1 ? y : bottom;
-        a->y = static_cast<double>(a->anchorDistance - top);
+        const auto at = static_cast<double>(a->anchorDistance - top);
+        if (a->y == at) continue;
+        a->y = at;
+        placed = true;
     }
+    if (placed) MarkAnnotationsPlaced();
     if (m_layoutMemo) m_layoutMemo->anchored = true;
     return y;
 }
@@ -282,12 +289,19 @@ std::int32_t RelationshipLayout::DiagramHeightWithLanes(std::int32_t unhostedLan
     return DiagramHeight(unhostedLanes, PlaceRowBottoms(false));
 }
 
+std::int32_t RelationshipLayout::LowestNoteDepth() const {
+    const ListHeader* list = m_doc.m_annotations;
+    LowestNote& kept = m_lowestNote;
+    if (kept.known && kept.list == list && kept.links == (list ? list->links : 0) && kept.placed == AnnotationPlaceStamp())
+        return kept.y;
+    kept = {list, list ? list->links : 0, AnnotationPlaceStamp(), true, std::numeric_limits<std::int32_t>::min()};
+    NoteAnnotationWalk();
+    for (const Annotation* a : SItems<Annotation>(list))
+        if (a->anchorMode == 0) kept.y = std::max(kept.y, RoundToInt(a->y));
+    return kept.y;
+}
+
 std::int32_t RelationshipLayout::DiagramHeight(std::int32_t unhostedLanes, std::int32_t below) const {
-    std::int32_t h = -below + StackedRowsHeight(unhostedLanes) + GetDefaultWaveformHeight();
-    for (const Annotation* a : SItems<Annotation>(m_doc.m_annotations)) {
-        if (a->anchorMode != 0) continue;
-        std::int32_t y = RoundToInt(a->y);
-        if (y > h) h = y;
-    }
-    return h;
+    const std::int32_t h = -below + StackedRowsHeight(unhostedLanes) + GetDefaultWaveformHeight();
+    return std::max(h, LowestNoteDepth());
 }

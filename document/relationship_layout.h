@@ -138,6 +138,17 @@ private:
     // The lanes of these groups counted again and given to their rows.
     void RecountLanes(const std::vector<std::int32_t>& changedGroups);
     int m_layoutBatchDepth = 0;
+    // The depth of the lowest annotation placed at its place (none: the lowest int), found once
+    // for the list's links and the annotations' place stamp it holds: an edit that moves none
+    // does not look through them all again.
+    struct LowestNote {
+        const ListHeader* list = nullptr;
+        std::uint64_t links = 0, placed = 0;
+        bool known = false;
+        std::int32_t y = 0;
+    };
+    mutable LowestNote m_lowestNote;
+    std::int32_t LowestNoteDepth() const;
     bool m_layoutPending = false;
     int m_layoutPendingAnchor = 0;
 };

@@ -1,5 +1,8 @@
 // The one-time placement of annotations that ask for it and the anchors that keep annotations by
 // their rows: edits of the model made before a paint, never by it.
+#include <cstring>
+
+#include "document/model/list_changes.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "view/timing_view.h"
@@ -8,6 +11,7 @@ namespace view {
 
 void DiagramRenderer::PlaceAnnotations(DrawSurface& measure) {
     ListHeader* list = m_doc.Waveforms();
+    bool placed = false;  // an annotation's place or anchor changed
     for (Annotation* A : SItems<Annotation>(m_doc.Annotations())) {
         // What a paint shows: not one the mouse is moving or one edited in place.
         if (!A->drawn || A->editor || (A->hidden && !m_transform.HiddenShown())) continue;
@@ -41,17 +45,18 @@ void DiagramRenderer::PlaceAnnotations(DrawSurface& measure) {
                     A->y = -GetWaveformTop(row, list, m_transform.HiddenShown(), m_transform.Settings().Height) - h;
             }
             A->anchorMode = 0;
+            placed = true;
         }
         int b = 0;
         const void* anchor = FindAnchorRow(m_caches.Depths(), -RoundHalf(A->y), &b);
-        if (!anchor) {
-            A->anchorRow[0] = '\0';
-            A->anchorDistance = RoundHalf(A->y);
-        } else {
-            CopyName(A->anchorRow, GetObjectNamePtr(anchor));
-            A->anchorDistance = RoundHalf(A->y) + b;
-        }
+        const char* row = anchor ? GetObjectNamePtr(anchor) : "";
+        const std::int32_t distance = RoundHalf(A->y) + (anchor ? b : 0);
+        if (A->anchorDistance == distance && std::strcmp(A->anchorRow, row) == 0) continue;
+        CopyName(A->anchorRow, row);
+        A->anchorDistance = distance;
+        placed = true;
     }
+    if (placed) MarkAnnotationsPlaced();
 }
 
 }  // namespace view

@@ -70,9 +70,7 @@ void DiagramRenderer::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, 
     const std::vector<std::string>& lines = measured.lines;
     const TextExtent e = measured.line;
     const int n = static_cast<int>(lines.size());
-    LabelExtent& box = m_caches.Labels().At(A);
-    box.width = measured.width;
-    box.height = box.extentHeight = measured.height;
+    m_caches.Labels().SetBox(A, measured.width, measured.height);
     DPoint2 Q = m_transform.ToLogical({A->x, A->y});
     if (rel) {
         const LRect R = m_transform.GetVisibleLogicalRect(&dc);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "document/model/edge_uncertainty.h"
+#include "document/model/list_changes.h"
 #include "document/model/lookups.h"
 #include "document/model/name_match.h"
 #include "document/model/row_heights.h"
@@ -322,12 +324,25 @@ void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden, st
     DiagramExtentBelow(depth, end, y, boxes);
 }
 
-void DiagramSource::DiagramExtentBelow(double& depth, double& end, std::int32_t belowY, const PaintedLabels* boxes) const {
-    depth = -static_cast<double>(belowY);
-    for (const Annotation* a : SItems<Annotation>(Annotations())) {
+double DiagramSource::LowestNoteBottom(const PaintedLabels* boxes) const {
+    const ListHeader* list = Annotations();
+    const LowestNote now{list, list ? list->links : 0, AnnotationPlaceStamp(), boxes ? boxes->Boxes() : 0,
+                         boxes, true, -std::numeric_limits<double>::infinity()};
+    LowestNote& kept = m_lowestNote;
+    if (kept.known && kept.list == now.list && kept.links == now.links && kept.placed == now.placed &&
+        kept.boxes == now.boxes && kept.boxStamp == now.boxStamp)
+        return kept.depth;
+    kept = now;
+    NoteAnnotationWalk();
+    for (const Annotation* a : SItems<Annotation>(list)) {
         const LabelExtent* painted = boxes ? boxes->Find(a) : nullptr;
-        depth = std::max(depth, a->y + std::max(0.0, painted ? painted->height : a->boxHeight));
+        kept.depth = std::max(kept.depth, a->y + std::max(0.0, painted ? painted->height : a->boxHeight));
     }
+    return kept.depth;
+}
+
+void DiagramSource::DiagramExtentBelow(double& depth, double& end, std::int32_t belowY, const PaintedLabels* boxes) const {
+    depth = std::max(-static_cast<double>(belowY), LowestNoteBottom(boxes));
     end = EndTime();
 }
 

@@ -187,9 +187,21 @@ protected:
     const Edge* RecordOf(const Waveform* w, int index) const;
 
 private:
+    // How far down the annotations reach with their boxes (none: minus infinity), found once for
+    // the list's links, the annotations' place stamp and the boxes it was worked out from.
+    double LowestNoteBottom(const PaintedLabels* boxes) const;
+    struct LowestNote {
+        const ListHeader* list = nullptr;
+        std::uint64_t links = 0, placed = 0, boxStamp = 0;
+        const PaintedLabels* boxes = nullptr;
+        bool known = false;
+        double depth = 0.0;
+    };
+
     int m_drawnDepth = 0;
     int m_footerPreviewHeight = 0;
     mutable std::unique_ptr<std::unordered_map<const Waveform*, RowTimes>> m_times;
+    mutable LowestNote m_lowestNote;
 };
 
 // Signals, clocks and buses of a list by name, case ignored, first of equal names: a lookup

@@ -8,6 +8,7 @@
 #include "document/commit.h"
 #include "document/diagram_view_sink.h"
 #include "document/diagram_views.h"
+#include "document/model/list_changes.h"
 #include "document/object_copies.h"
 
 using namespace actions;
@@ -165,8 +166,10 @@ Outcome PerformAddAnnotation(CTimingDoc& doc, EditAction* act) {
 
 // The annotation of id a takes the fields of the copy in slot.
 Outcome AssignAnnotationFrom(CTimingDoc& doc, EditAction* act, const Payload& slot) {
-    if (auto* a = ItemOf<Annotation>(FindAnnotationNodeById(doc.m_annotations, act->a)))
+    if (auto* a = ItemOf<Annotation>(FindAnnotationNodeById(doc.m_annotations, act->a))) {
         AssignAnnotation(a, slot.As<Annotation>());
+        MarkAnnotationsPlaced();
+    }
     return Outcome::kRedraw;
 }
 
@@ -186,6 +189,7 @@ Outcome PerformMoveAnnotation(CTimingDoc& doc, EditAction* act) {
         a->x = act->t1;
         a->y = act->t2;
         a->anchorMode = 0;
+        MarkAnnotationsPlaced();
     }
     return Outcome::kRedraw;
 }
@@ -268,6 +272,7 @@ Outcome UndoMoveAnnotation(CTimingDoc& doc, EditAction* act) {
         a->x = act->formerX;
         a->y = act->formerY;
         a->anchorMode = act->b;
+        MarkAnnotationsPlaced();
     }
     return Outcome::kRedraw;
 }

@@ -74,8 +74,10 @@ std::int32_t CutVariant(const CTimingDoc&, const EditAction& act) { return act.a
 
 // ---- Modif Parameters: target the new parameter list, before the former one; after the
 // relationships set aside; kept, for a rename, the old and the new name (the relationships
-// valued by the one take the other). Recorded as already made by the spreadsheet's edits. With
-// a kModifParametersChangedOnly the lists hold only the parameters that changed. ----
+// valued by the one take the other); written the edge records the edit's delays wrote, when it
+// kept them (none: undo and redo propagate every delay). Recorded as already made by the
+// spreadsheet's edits. With a kModifParametersChangedOnly the lists hold only the parameters
+// that changed, and after the rows a delay added a record to. ----
 
 void RenameRelationshipValues(CTimingDoc& doc, const EditAction& act, bool undo) {
     const ListHeader* names = act.kept.List();
@@ -197,19 +199,22 @@ void SwapKeptRows(CTimingDoc& doc, Payload& slot) {
 }
 
 // A parameter edit's undo (edited false) and redo give the records its delays wrote exactly:
-// the rows a delay added a record to whole first, then each record written in place.
-// False when the edit propagated every delay rather than keeping what they wrote (so do these).
-bool PutParameterDelayWrites(CTimingDoc& doc, EditAction* act, bool edited) {
-    if (!act->after && !act->written) return false;
-    if (act->after) SwapKeptRows(doc, act->after);
+// the rows a delay added a record to whole first (from wholeRows, none for a record of the whole
+// lists), then each record written in place. Every delay is propagated instead when the edit
+// propagated them all rather than keeping what they wrote.
+void PutParameterDelayWrites(CTimingDoc& doc, EditAction* act, bool edited, Payload* wholeRows) {
+    if (!act->written && !(wholeRows && *wholeRows)) {
+        doc.Delays().PropagateAllDelays();
+        return;
+    }
+    if (wholeRows && *wholeRows) SwapKeptRows(doc, *wholeRows);
     PutEdgeTimes(doc, act->written.List(), edited, false);
-    return true;
 }
 
 Outcome PerformModifParameters(CTimingDoc& doc, EditAction* act) {
     if (act->a == kModifParametersChangedOnly) {
         AssignChangedParameters(doc.m_parameters, act->target.List());
-        if (!PutParameterDelayWrites(doc, act, true)) doc.Delays().PropagateAllDelays();
+        PutParameterDelayWrites(doc, act, true, &act->after);
         return Outcome::kRedraw;
     }
     RenameRelationshipValues(doc, *act, false);
@@ -228,7 +233,7 @@ Outcome PerformModifParameters(CTimingDoc& doc, EditAction* act) {
     act->after.TakeList(PayloadKind::kObjectList, removed);
     FreeParameterList(&doc.m_parameters);
     doc.m_parameters = CopyParameterList(act->target.List());
-    doc.Delays().PropagateAllDelays();
+    PutParameterDelayWrites(doc, act, true, nullptr);
     return Outcome::kRedraw;
 }
 
@@ -279,14 +284,14 @@ Outcome UndoDelWaveforms(CTimingDoc& doc, EditAction* act) {
 Outcome UndoModifParameters(CTimingDoc& doc, EditAction* act) {
     if (act->a == kModifParametersChangedOnly) {
         AssignChangedParameters(doc.m_parameters, act->before.List());
-        if (!PutParameterDelayWrites(doc, act, false)) doc.Delays().PropagateAllDelays();
+        PutParameterDelayWrites(doc, act, false, &act->after);
         return Outcome::kRedraw;
     }
     doc.References().RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
     FreeParameterList(&doc.m_parameters);
     doc.m_parameters = CopyParameterList(act->before.List());
     RenameRelationshipValues(doc, *act, true);
-    doc.Delays().PropagateAllDelays();
+    PutParameterDelayWrites(doc, act, false, nullptr);
     return Outcome::kRedraw;
 }
 

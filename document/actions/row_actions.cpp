@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/kept_edge_times.h"
+#include "document/model/name_match.h"
 #include "document/model/text_utils.h"
 #include "document/model/unique_names.h"
 #include "document/name_references.h"
@@ -86,13 +88,14 @@ std::size_t ReplaceNamesInRows(ListHeader* waveforms, void* pairs, const char* s
 // fields; each is noted in the pairs from slot on, which end after them.
 void RenameBitRowsOf(CTimingDoc& doc, const std::vector<const Waveform*>& buses, void* pairs, std::size_t slot) {
     std::vector<Waveform*> bits;  // the bit rows met since the last other row
+    const std::unordered_set<const Waveform*> renamedBuses(buses.begin(), buses.end());
     for (SListNode* n = SFirst(doc.m_waveforms); n && !buses.empty(); n = n->next) {
         auto* w = IsWaveformKind(KindOf(n->item)) ? static_cast<Waveform*>(n->item) : nullptr;
         if (w && w->bitRow) {
             bits.push_back(w);
             continue;
         }
-        if (w && !bits.empty() && std::find(buses.begin(), buses.end(), w) != buses.end()) {
+        if (w && !bits.empty() && renamedBuses.count(w)) {
             std::vector<std::string> former;
             for (const Waveform* b : bits) former.emplace_back(b->name);
             doc.Buses().ExpandBusToBitRows(n);
@@ -547,12 +550,20 @@ Outcome UndoSearchReplace(CTimingDoc& doc, EditAction* act) {
     void* pairs = act->after.As<void>();
     // Exactly the references the step rewrote (one that already held a new name, its row gone
     // before, keeps it), found by their holders' names as the step left them; then the rows (bit
-    // rows too, each under its bus's former name).
+    // rows too, each under its bus's former name). Each row is found by its new name before any
+    // takes its former one back: a former name may be another row's new name.
     if (act->renamedReferences) doc.References().RestoreRenamedFields(*act->renamedReferences);
-    for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) {
-        if (SListNode* n = FindWaveformByName(SlotNew(pairs, i), doc.m_waveforms))
-            CopyName(static_cast<Waveform*>(n->item)->name, SlotOld(pairs, i));
+    std::unordered_map<std::string, Waveform*> byName;
+    for (void* item : SItems<void>(doc.m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<Waveform*>(item);
+        byName.emplace(FoldedName(w->name), w);  // the first of a name, as a lookup finds it
     }
+    std::vector<std::pair<Waveform*, const char*>> renamed;
+    for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i)
+        if (auto at = byName.find(FoldedName(SlotNew(pairs, i))); at != byName.end())
+            renamed.emplace_back(at->second, SlotOld(pairs, i));
+    for (const auto& [row, former] : renamed) CopyName(row->name, former);
     ChangesOf(doc).Renamed();
     return Outcome::kRedraw;
 }
@@ -942,19 +953,16 @@ int EditOperations::CanReplaceNames(const char* search, const char* replacement,
         newNames.push_back(n);
         renamed.push_back(w);
     }
-    for (std::size_t i = 0; i < newNames.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j)
-            if (NamesEqual(newNames[i].c_str(), newNames[j].c_str())) return 0;
-        if (NamesEqual(newNames[i].c_str(), renamed[i]->name)) continue;
-        for (void* item : SItems<void>(m_doc.m_waveforms)) {
-            if (item == renamed[i]) continue;
-            if (!NamesEqual(GetObjectNamePtr(static_cast<const void*>(item)), newNames[i].c_str())) continue;
-            // A row that is renamed too gives its name up.
-            bool givesUp = false;
-            for (const Waveform* r : renamed) givesUp = givesUp || r == item;
-            if (!givesUp) return 0;
-        }
-    }
+    std::unordered_set<std::string> taken;
+    for (const std::string& n : newNames)
+        if (!taken.insert(FoldedName(n)).second) return 0;
+    // The names rows keep: a row that is renamed too gives its name up.
+    const std::unordered_set<const void*> givesUp(renamed.begin(), renamed.end());
+    std::unordered_set<std::string> kept;
+    for (void* item : SItems<void>(m_doc.m_waveforms))
+        if (!givesUp.count(item)) kept.insert(FoldedName(GetObjectNamePtr(static_cast<const void*>(item))));
+    for (std::size_t i = 0; i < newNames.size(); ++i)
+        if (!NamesEqual(newNames[i].c_str(), renamed[i]->name) && kept.count(FoldedName(newNames[i]))) return 0;
     return 1;
 }
 

@@ -31,6 +31,7 @@ void FreeNode(SListNode* node) {
 }
 
 std::atomic<std::uint64_t> g_listChangeStamp{0};
+std::atomic<std::uint64_t> g_annotationPlaceStamp{0};
 std::atomic<std::uint64_t> g_lastLinks{0};
 
 void Relinked(ListHeader* list) { list->links = g_lastLinks.fetch_add(1, std::memory_order_relaxed) + 1; }
@@ -40,6 +41,10 @@ void Relinked(ListHeader* list) { list->links = g_lastLinks.fetch_add(1, std::me
 std::uint64_t ListChangeStamp() { return g_listChangeStamp.load(std::memory_order_relaxed); }
 
 void MarkListsChanged() { g_listChangeStamp.fetch_add(1, std::memory_order_relaxed); }
+
+std::uint64_t AnnotationPlaceStamp() { return g_annotationPlaceStamp.load(std::memory_order_relaxed); }
+
+void MarkAnnotationsPlaced() { g_annotationPlaceStamp.fetch_add(1, std::memory_order_relaxed); }
 
 ListHeader* ListCreate() {
     auto* list = new (std::nothrow) ListHeader;

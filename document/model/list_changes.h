@@ -7,3 +7,12 @@
 
 std::uint64_t ListChangeStamp();
 void MarkListsChanged();
+
+// The same for what an annotation's record holds of its place (where it stands, the row it is
+// anchored to and how far, whether it waits to be placed, the box it takes): whatever writes
+// these into an annotation of a diagram's list calls MarkAnnotationsPlaced, in a step or out of
+// one (a paint placing annotations, a layout anchoring them to their rows, a print putting them
+// back). What is kept over the annotations (the anchors a step takes, the lowest one for the
+// diagram's extent) keeps this stamp and the list's links it was made at.
+std::uint64_t AnnotationPlaceStamp();
+void MarkAnnotationsPlaced();

@@ -31,12 +31,19 @@ int CompareNoCase(const char* a, const char* b) {
 
 namespace {
 thread_local std::uint64_t g_rowNameWalks = 0;
+thread_local std::uint64_t g_sampleEventWalks = 0;
+thread_local std::uint64_t g_annotationWalks = 0;
 }  // namespace
 
 std::uint64_t RowNameWalks() { return g_rowNameWalks; }
+void NoteRowNameWalk() { ++g_rowNameWalks; }
+std::uint64_t SampleEventWalks() { return g_sampleEventWalks; }
+void NoteSampleEventWalk() { ++g_sampleEventWalks; }
+std::uint64_t AnnotationWalks() { return g_annotationWalks; }
+void NoteAnnotationWalk() { ++g_annotationWalks; }
 
 SListNode* FindWaveformByName(const char* name, const ListHeader* waveforms) {
-    ++g_rowNameWalks;
+    NoteRowNameWalk();
     return FindFirst(waveforms, [name](void* item) {
         return IsWaveformKind(KindOf(item)) && NamesEqual(static_cast<Waveform*>(item)->name, name);
     });
@@ -147,6 +154,8 @@ int CompareParameterNames(const char* a, const char* b) {
 
 namespace {
 
+thread_local std::uint64_t g_parameterIndexBuilds = 0;
+
 DListNode* ScanParameters(const char* name, const ListHeader* parameters) {
     for (DListNode* n = DFirst(parameters); n; n = n->next) {
         auto* p = static_cast<Parameter*>(n->item);
@@ -156,15 +165,20 @@ DListNode* ScanParameters(const char* name, const ListHeader* parameters) {
 }
 
 // The first node of every name of one long parameter list, valid while its links and the names
-// of every list stay as they were when it was built. Expressions of relationships and parameters look names up many times per paint and
-// per evaluation; a short list is cheaper to walk.
+// of every list stay as they were when it was built. Expressions of relationships and parameters
+// look names up many times per paint and per evaluation; a short list is cheaper to walk.
 struct ParameterIndex {
     static constexpr std::int32_t kMinimumCount = 16;
     const ListHeader* list = nullptr;
     std::uint64_t links = 0, stamp = 0;
+    std::uint64_t used = 0;  // when last asked, to give the slot asked least lately to another list
     std::unordered_map<std::string, DListNode*> nodes;
 
+    bool Serves(const ListHeader* parameters) const {
+        return list == parameters && links == parameters->links && stamp == ListChangeStamp();
+    }
     void Build(const ListHeader* parameters) {
+        ++g_parameterIndexBuilds;
         list = parameters;
         links = parameters->links;
         stamp = ListChangeStamp();
@@ -174,13 +188,31 @@ struct ParameterIndex {
     }
 };
 
+// The indexes of the last few lists asked: an edit of the parameters compares the diagram's list
+// with its copies before and after, name by name, and each keeps its own index meanwhile.
+ParameterIndex& IndexOf(const ListHeader* parameters) {
+    thread_local ParameterIndex indexes[4];
+    thread_local std::uint64_t asked = 0;
+    ParameterIndex* slot = &indexes[0];
+    for (ParameterIndex& index : indexes) {
+        if (index.list == parameters) {
+            slot = &index;
+            break;
+        }
+        if (index.used < slot->used) slot = &index;
+    }
+    if (!slot->Serves(parameters)) slot->Build(parameters);
+    slot->used = ++asked;
+    return *slot;
+}
+
 }  // namespace
+
+std::uint64_t ParameterIndexBuilds() { return g_parameterIndexBuilds; }
 
 DListNode* FindParameterByName(const char* name, const ListHeader* parameters) {
     if (ListCount(parameters) < ParameterIndex::kMinimumCount) return ScanParameters(name, parameters);
-    thread_local ParameterIndex index;
-    if (index.list != parameters || index.links != parameters->links || index.stamp != ListChangeStamp())
-        index.Build(parameters);
+    ParameterIndex& index = IndexOf(parameters);
     auto found = index.nodes.find(FoldedStem(name));
     if (found == index.nodes.end()) return nullptr;
     // A name rewritten without telling the lists is caught here: walk the list instead.

@@ -14,15 +14,27 @@ int CompareNoCase(const char* a, const char* b);
 inline bool NamesEqual(const char* a, const char* b) { return CompareNoCase(a, b) == 0; }
 
 SListNode* FindWaveformByName(const char* name, const ListHeader* waveforms);  // signals, clocks, buses
-// Walks of a row list made by FindWaveformByName on this thread so far: what the kept indexes
-// spare an edit, for tests and benchmarks to check.
+// Walks of a row list for a name made on this thread so far (by FindWaveformByName, or noted by
+// a check that walks the rows itself): what the kept indexes spare an edit, for tests and
+// benchmarks to check.
 std::uint64_t RowNameWalks();
+void NoteRowNameWalk();
+// Walks of a sample event list for the events on some rows made on this thread so far, likewise.
+std::uint64_t SampleEventWalks();
+void NoteSampleEventWalk();
+// Walks of an annotation list for how far down the annotations reach (the diagram's extent)
+// made on this thread so far, likewise.
+std::uint64_t AnnotationWalks();
+void NoteAnnotationWalk();
 SListNode* FindCustomRulerByName(const char* name, const ListHeader* waveforms, int alsoAlias);
 SListNode* FindSeparatorByName(const char* name, const ListHeader* waveforms);
 SListNode* FindRelationshipByName(const char* name, const ListHeader* relationships);
 SListNode* FindFlagEventByName(const char* name, const ListHeader* flags);
 SListNode* FindNamedItem(const char* name, const ListHeader* list);  // sample events or drawings
 DListNode* FindParameterByName(const char* name, const ListHeader* parameters);
+// Indexes of a parameter list by name FindParameterByName made on this thread so far (a long list
+// is indexed when first asked, and again after it changed), for tests and benchmarks to check.
+std::uint64_t ParameterIndexBuilds();
 
 // The node before node; none when node is the first one or not in the list.
 SListNode* FindPreviousNode(const ListHeader* list, const SListNode* node);

@@ -279,9 +279,9 @@ TEST_F(ParamSheetTest, ARefusedValueComesBackFromItsFileAsTheSheetShowsIt) {
     std::system(("rm -rf " + dir).c_str());
 }
 
-// An edit that moves no delay (a description, a value a delay refuses, an emptied expression)
-// leaves the records of the delays' rows as they are through its undo and redo: a band worked
-// out another way (here off in its last bit) is not worked out again.
+// An edit that moves no delay (a description, a value a delay refuses, an emptied expression, a
+// rename, a new parameter) leaves the records of the delays' rows as they are through its undo
+// and redo: a band worked out another way (here off in its last bit) is not worked out again.
 TEST_F(ParamSheetTest, AnEditThatMovesNoDelayLeavesTheirRecordsAsTheyAreThroughUndoAndRedo) {
     Type(1, kExpression, "[5, 6]");
     Edge* band = FindEdgeByIndex(sig2, 2);
@@ -289,18 +289,20 @@ TEST_F(ParamSheetTest, AnEditThatMovesNoDelayLeavesTheirRecordsAsTheyAreThroughU
     const double kept = std::nextafter(band->maxUncertainty, 0.0);
     const struct {
         const char* what;
-        int column;
+        int row, column;
         const char* text;
         const char* flag;
     } cases[] = {
-        {"description", kDescription, "clock to out", ""},
-        {"refused value", kExpression, "-20", "!"},
-        {"emptied expression", kExpression, "", ""},
+        {"description", 1, kDescription, "clock to out", ""},
+        {"refused value", 1, kExpression, "-20", "!"},
+        {"rename", 1, kVariable, "Tco", ""},
+        {"new parameter", 2, kVariable, "Extra", ""},
+        {"emptied expression", 1, kExpression, "", ""},
     };
     for (const auto& c : cases) {
         band->maxUncertainty = kept;
         const auto before = Bytes();
-        Type(1, c.column, c.text);
+        Type(c.row, c.column, c.text);
         ASSERT_EQ(doc.History().UndoDescription(), std::string("Modif Parameters")) << c.what;
         EXPECT_EQ(Text(1, kFlag), c.flag) << c.what;
         EXPECT_EQ(band->maxUncertainty, kept) << c.what;
@@ -313,6 +315,26 @@ TEST_F(ParamSheetTest, AnEditThatMovesNoDelayLeavesTheirRecordsAsTheyAreThroughU
         doc.History().Undo();
         EXPECT_TRUE(Bytes() == before) << c.what << ", undone again";
     }
+}
+
+// A rename among many parameters valued by many relationships: its undo and redo look the names
+// up in an index of each list made once, not once per relationship.
+TEST_F(ParamSheetTest, ARenamesUndoAndRedoIndexEachParameterListOnce) {
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "P" + std::to_string(i);
+        Type(i + 2, kVariable, name);
+        Type(i + 2, kExpression, std::to_string(i));
+        AddRelationship(("M" + std::to_string(i)).c_str(), kRelMeasure, "Sig1", 1, "Sig2", 3, name.c_str());
+    }
+    Type(1, kVariable, "Tco");
+    ASSERT_STREQ(delay->valueExpr, "Tco");
+    const std::uint64_t builds = ParameterIndexBuilds();
+    sheet->OnUndo();
+    EXPECT_STREQ(delay->valueExpr, "Tpd");
+    sheet->OnRedo();
+    EXPECT_STREQ(delay->valueExpr, "Tco");
+    EXPECT_EQ(ListCount(doc.m_relationships), 31) << "none set aside";
+    EXPECT_LE(ParameterIndexBuilds() - builds, 6u);
 }
 
 TEST_F(ParamSheetTest, UndoAndRedoInEitherWindowWalkTheSameSteps) {

@@ -16,7 +16,9 @@
 #include "document/drivers/shape_drivers.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
+#include "document/model/lookups.h"
 #include "document/modified_state.h"
+#include "document/note_anchors.h"
 #include "document/object_copies.h"
 #include "platform/message_service.h"
 #include "tests/document/edit_fixture.h"
@@ -370,6 +372,47 @@ TEST_F(EditTest, EdgeMovedByTheDragItselfIsRecordedAsPerformed) {
     EXPECT_EQ(Snapshot(), snapshot);
 }
 
+// A step costs what it touches, however many annotations and sample events the diagram holds
+// beside it: once the first step found them, moving an edge (the sample events on its row named
+// to the views) and its undo and redo copy no annotation's anchor and walk no list of events.
+TEST_F(EditTest, EdgeStepsBesideManyNotesAndEventsCopyNoAnchorsAndWalkNoEvents) {
+    for (int i = 0; i < 40; ++i) {
+        Annotation* note = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+        CopyName(note->anchorRow, "c");
+        note->y = 3000 + i;
+        ListAppend(doc.m_annotations, note);
+        SampleEvent* e = NewSampleEvent();
+        CopyName(e->name, ("E" + std::to_string(i)).c_str());
+        CopyName(e->triggerRow, "c");
+        CopyName(e->secondRow, "b");
+        ListAppend(doc.m_sampleEvents, e);
+    }
+    struct Sink : DiagramViewSink {
+        void OnDiagramChanged(const ChangeSet& change) override { changes.push_back(change); }
+        std::vector<ChangeSet> changes;
+    } view;
+    doc.AddView(&view);
+    auto eventsNamed = [&](const ChangeSet& change) {
+        std::vector<std::string> names;
+        for (const MovedObject& object : change.moved)
+            if (const SampleEvent* const* e = std::get_if<const SampleEvent*>(&object)) names.push_back((*e)->name);
+        return names;
+    };
+    doc.Edits().EditEdge(a, 0, 15);  // the first step finds them
+    const std::uint64_t copied = NoteAnchors::Copied(), walks = SampleEventWalks();
+    view.changes.clear();
+    doc.Edits().EditEdge(a, 0, 12);
+    doc.History().Undo();
+    doc.History().Redo();
+    doc.Edits().EditEdge(b, 0, 12);
+    EXPECT_EQ(NoteAnchors::Copied(), copied);
+    EXPECT_EQ(SampleEventWalks(), walks);
+    ASSERT_EQ(view.changes.size(), 4u);
+    EXPECT_EQ(eventsNamed(view.changes[0]), std::vector<std::string>{"SampleEvent1"});
+    EXPECT_EQ(eventsNamed(view.changes[3]).size(), 40u);
+    doc.RemoveView(&view);
+}
+
 TEST_F(EditTest, StateLevelCycleSkipsValidBesideABounce) {
     static_cast<Edge*>(SFirst(c->edges)->item)->state = kStateHighZ;  // followed by the bounce
     static_cast<Edge*>(SFirst(b->edges)->item)->state = kStateHighZ;
@@ -573,6 +616,26 @@ TEST_F(EditTest, SearchAndReplaceRenamesRowsUnlessTwoWouldClash) {
     EXPECT_STREQ(clk->name, "CLK1");
     doc.Edits().ReplaceWaveformNames("clk", "ck", 0, 1);
     EXPECT_STREQ(locked->name, "ck2");
+}
+
+// Search & Replace over many rows checks the new names and finds the rows its undo renames back
+// without walking the rows for a name, however many it renames; a row that took another's former
+// name gets its own back, wherever it stands in the list.
+TEST_F(EditTest, SearchAndReplaceOverManyRowsWalksNoRowsByNameAndUndoesEachRowsOwnName) {
+    AddSignal("xy", {});
+    AddSignal("xyy", {});  // becomes "xy", the first row's former name
+    for (int i = 0; i < 40; ++i) AddSignal(("n" + std::to_string(i) + "xy").c_str(), {});
+    const std::vector<std::string> before = RowNames();
+    const std::uint64_t walks = RowNameWalks();
+    ASSERT_EQ(doc.Edits().CanReplaceNames("xy", "x", 1, 0), 1);
+    doc.Edits().ReplaceWaveformNames("xy", "x", 1, 0);
+    const std::vector<std::string> after = RowNames();
+    EXPECT_EQ(std::vector<std::string>(after.begin() + 5, after.begin() + 8), (std::vector<std::string>{"x", "xy", "n0x"}));
+    doc.History().Undo();
+    EXPECT_EQ(RowNames(), before);
+    doc.History().Redo();
+    EXPECT_EQ(RowNames(), after);
+    EXPECT_EQ(RowNameWalks(), walks);
 }
 
 TEST_F(EditTest, RenamesOfRowsUndoToTheDiagramAsItWas) {

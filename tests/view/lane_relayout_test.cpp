@@ -354,6 +354,61 @@ TEST(LaneRelayoutThroughActions, AClockOffsetKeepsTheLanesOfAFreshView) {
     doc.RemoveView(&sink);
 }
 
+// The extent an update hands the scroll range reaches as far down as the annotations and their
+// boxes do, without looking through them all again while none moved: edges moved beside many
+// notes, undone and redone, walk none; a note moved below every row, its box as the next paint
+// measures it, and the move's undo each give the extent of a fresh view painted alike.
+TEST(LaneRelayoutThroughActions, TheExtentFollowsTheNotesWithoutWalkingThemAtEveryEdit) {
+    Diagram d;
+    CTimingDoc& doc = d.Doc();
+    Waveform* a = d.AddWave("A", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 450}});
+    d.AddWave("B", kStateLow, {{kStateLow, 30}, {kStateHigh, 470}});
+    for (int i = 0; i < 30; ++i) {
+        Annotation* note = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+        note->x = (10 + i) * kNs;
+        note->y = 2000 + 10 * i;
+        note->boxHeight = 200;
+        SetHeapText(&note->text, "note");
+        ListAppend(doc.m_annotations, note);
+    }
+    Annotation* note = static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
+    doc.Layout().RecalcLayout(1);
+    KeptLanesView sink(d);
+    doc.AddView(&sink);
+    view::RecordingSurface dc;
+    auto extent = [](const view::CTimingView& v) {
+        double cx = 0, cy = 0;
+        v.Transform().GetDiagramExtent(cx, cy);
+        return std::make_pair(cx, cy);
+    };
+    auto expectFreshExtent = [&](const std::string& when) {
+        sink.PaintStale(dc);  // the window's paint measures the boxes
+        view::CTimingView fresh(d, view::ViewEnvironment{});
+        fresh.OnInitialUpdate();
+        view::RecordingSurface freshDc;
+        fresh.OnDraw(freshDc);
+        EXPECT_EQ(extent(sink.Kept()), extent(fresh)) << when;
+    };
+    expectFreshExtent("before any edit");
+    const std::uint64_t walks = AnnotationWalks();
+    for (int units : {12, 15}) {
+        Edge* edited = CopyEdge(FindEdgeByIndex(a, 0));
+        Commit(doc).Stage(EditRequest(kActEditEdgeTime).TargetName(a->name).With(edited).Numbers(units, -1)).Push();
+        sink.PaintStale(dc);
+    }
+    doc.History().Undo();
+    doc.History().Redo();
+    EXPECT_EQ(AnnotationWalks(), walks);
+    const double before = extent(sink.Kept()).second;
+    doc.Edits().MoveAnnotation(note, note->x, 60000);
+    EXPECT_GT(extent(sink.Kept()).second, before) << "moved below every row";
+    expectFreshExtent("moved, and its box measured");
+    doc.History().Undo();
+    expectFreshExtent("the move undone");
+    EXPECT_EQ(extent(sink.Kept()).second, before);
+    doc.RemoveView(&sink);
+}
+
 // An edit lays out again only the rows hosting what its moved edges carry (an object at an edge
 // of a changed row that did not move keeps its lane), and the extent an update hands the scroll
 // range comes from the depths the view keeps (worked out by the update itself when no paint made

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "document/model/list_changes.h"
+
 namespace view {
 
 DiagramGeometrySnapshot::DiagramGeometrySnapshot(const DiagramSource& doc) {
@@ -30,6 +32,7 @@ void DiagramGeometrySnapshot::Restore() const {
     for (const RowGeometry& g : m_rows) {
         static_cast<Waveform*>(g.item)->laneCount = g.laneCount;
     }
+    if (!m_annotations.empty()) MarkAnnotationsPlaced();
 }
 
 }  // namespace view
