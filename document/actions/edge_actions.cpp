@@ -284,13 +284,13 @@ Outcome PerformEditBounce(CTimingDoc& doc, EditAction* act) {
     AssignEdge(w, e, edited);
     act->t1 = e->duration - old;
     act->kept.Reset();
-    std::vector<std::pair<Waveform*, std::int32_t>> moved{{w, edited->index - 1}};  // its own band
     if (act->t1 > 1.0)
-        if (Edge* next = FindEdgeByIndex(w, edited->index + 2)) {
-            next->duration -= act->t1;
-            moved.emplace_back(w, next->index - 1);
-        }
-    SettleDelaysAt(doc, act, moved);
+        if (Edge* next = FindEdgeByIndex(w, edited->index + 2)) next->duration -= act->t1;
+    // Its own band, the record after it, and (a shorter bounce brings them earlier) every later
+    // transition of the row may have moved: the delays on the row hold after the step.
+    ListHeader* changed = nullptr;
+    doc.Delays().SettleDelaysOnRows({w}, &changed);
+    act->kept.TakeList(PayloadKind::kObjectList, changed);
     return Outcome::kRedraw;
 }
 
