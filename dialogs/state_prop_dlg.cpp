@@ -82,6 +82,7 @@ void CStatePropDlg::RefreshLabelCombo() {
     int code = LabelTypeAt(m_labelIndex);
     Enable(kText, !IsBitRow() && (code == kLabelValue || code == kLabelText || code == kLabelIncrement));
     Enable(kLabel, !IsBitRow());
+    Enable(kDashed, !IsBitRow());
 }
 
 void CStatePropDlg::OnInitDialog() {

@@ -473,11 +473,15 @@ bool ApplyToState(CTimingDoc& doc, const StatePropFields& dlg) {
     // A contact bounce shows as Invalid; left so, it stays a bounce with its peaks and jitters.
     if (!(live->state == kStateBounce && dlg.m_stateIndex == StateChoiceIndex(kStateBounce)))
         copy->state = StateFromChoiceIndex(dlg.m_stateIndex);
-    copy->dashed = dlg.m_dashed;
-    // No label picked: the state keeps its own label, type and text, which this dialog cannot show.
-    if (dlg.m_labelIndex >= 0) {
-        copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
-        SetEdgeExpressionText(copy, dlg.m_labelText.c_str());
+    // A bit row holds its bus's records in every field but the state: the rest the bus decides
+    // (the dialog shows it greyed), and following the bus would put it back.
+    if (!w->bitRow) {
+        copy->dashed = dlg.m_dashed;
+        // No label picked: the state keeps its own label, type and text, which this dialog cannot show.
+        if (dlg.m_labelIndex >= 0) {
+            copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+            SetEdgeExpressionText(copy, dlg.m_labelText.c_str());
+        }
     }
     if (StoredAlike(copy, live)) {
         FreeEdge(copy);

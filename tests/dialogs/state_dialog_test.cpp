@@ -1,6 +1,7 @@
 #include "dialogs/state_prop_dlg.h"
 #include "document/edit_history.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/document/edit_fixture.h"
 
 namespace {
 using namespace state_dlg;
@@ -121,5 +122,39 @@ TEST_F(StateDialog, OnAClockOnlyDashedAndTheButtonsWork) {
         EXPECT_TRUE(d.IsEnabled(kDashed));
     });
     EditStateProperties(doc, clock, 0);
+}
+
+// A bit row holds its bus's records in every field but the state: the label and Dashed the bus
+// decides are greyed, and a label picked anyway (the context menu's Appearance) records nothing.
+// Its state is its own, and the bus follows it.
+TEST_F(StateDialog, OnABitRowOnlyTheStateIsTheRowsOwn) {
+    Waveform* shown = nullptr;
+    WriteEdgesByHand([&] { shown = AppendExpandedBus(doc, "D[1:0]", 1, {{kStateValid, 10}, {kStateValid, 20}}, 1); });
+    Waveform* bit = static_cast<Waveform*>(FindWaveformByName("D_0", doc.m_waveforms)->item);
+    const auto before = DesignBytes(doc);
+    host.Then([](Dialog& d) {
+        for (int id : {kLabel, kText, kDashed, kValid, kInvalid}) EXPECT_FALSE(d.IsEnabled(id)) << id;
+        EXPECT_TRUE(d.IsEnabled(kLow));
+    });
+    EditStateProperties(doc, bit, 0);
+    for (const bool dashed : {false, true}) {
+        StatePropFields f;
+        f.m_labelTypes = StateLabelChoices(false);
+        FillStatePropDlg(doc, bit, 0, f);
+        f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(kLabelIncrement);
+        if (dashed) f.m_dashed = !f.m_dashed;
+        ApplyToState(doc, f);
+        EXPECT_EQ(UndoText(), "(none)") << dashed;
+        EXPECT_TRUE(DesignBytes(doc) == before) << dashed;
+    }
+    // Bit 0 of the first value, 1, made low: the bus's first value becomes 0, written in hex.
+    host.Then([](Dialog& d) {
+        d.Click(kLow);
+        d.Press(kIdOk);
+    });
+    EditStateProperties(doc, bit, 0);
+    EXPECT_EQ(UndoText(), "Edit State");
+    EXPECT_EQ(FindEdgeByIndex(bit, 0)->state, kStateLow);
+    EXPECT_STREQ(FindEdgeByIndex(shown, 0)->ValueExpr(), "X#0");
 }
 }  // namespace
