@@ -258,6 +258,13 @@ const BusCase kBusCases[] = {
          EXPECT_DOUBLE_EQ(t.At(t.bus, 1), 18);
          for (const char* bit : {"D_0", "D_1", "D_2", "D_3"}) EXPECT_DOUBLE_EQ(t.At(t.BitRow(bit), 1), 18) << bit;
      }},
+    // The bus found condensed and shown: undo condenses it again, its bit rows gone with it.
+    {"Edit Signal 'D[3:0]'", [](BusActions& t) { EditBus(t, [](Waveform* w) { w->condensed = 0; }); },
+     [](BusActions& t) {
+         t.d.Buses().RemoveBusBitRows(t.d.FindWaveformNode("D[3:0]"));
+         t.bus->condensed = 1;
+     },
+     false},
 };
 
 class EveryBusAction : public BusActions, public ::testing::WithParamInterface<BusCase> {
