@@ -367,7 +367,7 @@ const DialogTemplate& DerivedTemplate() {
         d.title = "Derived Clock Properties";
         d.controls = {
             {2001, ControlKind::kStatic, "Derive From"},
-            {kSource, ControlKind::kDropList, "", 0, ButtonRole::kNone, 16},
+            {kSource, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 16},
             {2002, ControlKind::kStatic, "Frequency Factor"},
             {kFactor, ControlKind::kEdit, "", 0, ButtonRole::kNone, 10},
             {kIdOk, ControlKind::kButton, "OK", 0, ButtonRole::kOk},

@@ -20,9 +20,9 @@ DialogTemplate MakeTemplate(const std::string& caption) {
     d.title = caption;
     d.controls = {
         {1001, ControlKind::kStatic, "From"},
-        {kFrom, ControlKind::kDropList, "", 0, ButtonRole::kNone, 16},
+        {kFrom, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 16},
         {1002, ControlKind::kStatic, "To"},
-        {kTo, ControlKind::kDropList, "", 0, ButtonRole::kNone, 16},
+        {kTo, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 16},
         {kAllWaveforms, ControlKind::kButton, "All"},
         {1003, ControlKind::kStatic, "From"},
         {kTimeFrom, ControlKind::kEdit, "", 0, ButtonRole::kNone, 8},
@@ -79,10 +79,22 @@ CCopyToClipboardDlg::CCopyToClipboardDlg(const DiagramContent& doc, const std::s
     Route(kMm, Notification::kClicked, [this] { OnUnit(kSizeMm); });
     Route(kMil, Notification::kClicked, [this] { OnUnit(kSizeMils); });
     Route(kPixel, Notification::kClicked, [this] { OnUnit(kSizePixels); });
-    Route(kFrom, Notification::kSelChange, [this] { OnFromChanged(); });
-    Route(kAllWaveforms, Notification::kClicked, [this] { OnAllWaveforms(); });
-    Route(kAllTime, Notification::kClicked, [this] { OnAllTime(); });
-    Route(kWidth, Notification::kChanged, [this] { OnWidthChanged(); });
+    Route(kFrom, Notification::kSelChange, [this] {
+        OnFromChanged();
+        OfferAgain();
+    });
+    Route(kTo, Notification::kSelChange, [this] { OfferAgain(); });
+    Route(kAllWaveforms, Notification::kClicked, [this] {
+        OnAllWaveforms();
+        OfferAgain();
+    });
+    Route(kAllTime, Notification::kClicked, [this] {
+        OnAllTime();
+        OfferAgain();
+    });
+    for (int id : {kWidth, kTimeFrom, kTimeTo}) Route(id, Notification::kChanged, [this] { OfferAgain(); });
+    for (int id : {kRuler, kEndMarker, kSeparator, kCustomRuler, kNames, kReference, kAnnotations, kDelays})
+        Route(id, Notification::kClicked, [this] { OfferAgain(); });
     Route(kHelp, Notification::kClicked, [] { App().ShowHelpTopic(1237); });
 }
 
@@ -108,6 +120,8 @@ void CCopyToClipboardDlg::Exchange(DataExchange& dx) {
 
 void CCopyToClipboardDlg::OnInitDialog() {
     using namespace clip_dlg;
+    // The caller offered the height for the values as it gave them.
+    m_offeredFor = m_heightOffer ? OfferedFor() : std::string();
     std::vector<std::string> from, to;
     m_waveformCount = FillWaveformCombos(m_doc, from, to, false, false);
     SetItems(kFrom, from);
@@ -123,6 +137,7 @@ void CCopyToClipboardDlg::OnInitDialog() {
     SetText(kToUnit, unitText);
     m_shownUnit = m_unit;
     m_offeredHeight = m_height;
+    m_offerDue = false;
 }
 
 void CCopyToClipboardDlg::OnUnit(int unit) {
@@ -140,16 +155,41 @@ void CCopyToClipboardDlg::OnUnit(int unit) {
     // The height offered stays one that holds the picture, whatever the rounding of the units.
     if (offered) {
         m_offeredHeight = Text(kHeight);
-        OnWidthChanged();
+        OfferAgain();
     }
 }
 
-void CCopyToClipboardDlg::OnWidthChanged() {
+void CCopyToClipboardDlg::OfferAgain() {
+    if (!m_heightOffer || Text(clip_dlg::kHeight) != m_offeredHeight) return;
+    // Measuring what the picture shows costs more than a key: it waits until the typing stops.
+    m_offerDue = true;
+    WhenInputPauses([this] { RenewOffer(); });
+}
+
+void CCopyToClipboardDlg::RenewOffer() {
     using namespace clip_dlg;
-    if (!m_heightOffer || Text(kHeight) != m_offeredHeight) return;
+    if (!m_offerDue) return;
+    m_offerDue = false;
+    if (Text(kHeight) != m_offeredHeight) return;  // typed over meanwhile: it stays
     ReadControls();
     m_offeredHeight = m_heightOffer(*this);
+    m_offeredFor = OfferedFor();
     SetText(kHeight, m_offeredHeight);
+}
+
+bool CCopyToClipboardDlg::OfferHolds() {
+    if (!m_heightOffer || m_offeredFor.empty() || Text(clip_dlg::kHeight) != m_offeredHeight) return false;
+    ReadControls();
+    return OfferedFor() == m_offeredFor;
+}
+
+std::string CCopyToClipboardDlg::OfferedFor() const {
+    // Every member the picture's measure reads, the height aside.
+    std::string key = m_firstWaveform + '\n' + m_lastWaveform + '\n' + m_timeFrom + '\n' + m_timeTo + '\n' + m_width;
+    for (const std::int32_t v : {m_unit, m_shownUnit, m_monochrome, m_copyAnnotations, m_copyCustomRuler, m_copyDelays,
+                                 m_copyEndMarker, m_copyNames, m_copyReference, m_copyRuler, m_copySeparator})
+        key += '\n' + std::to_string(v);
+    return key;
 }
 
 void CCopyToClipboardDlg::ReadControls() {
@@ -191,13 +231,16 @@ void CCopyToClipboardDlg::OnAllTime() {
 
 void CCopyToClipboardDlg::OnOK() {
     using namespace clip_dlg;
+    // A height left as offered takes the offer for what the dialog now shows.
+    RenewOffer();
     ReadControls();
     if (!ValidateNonNegativeInt(m_timeFrom, "Time") || !ValidateNonNegativeInt(m_timeTo, "Time")) return;
     if (LeadingInt(m_timeTo.c_str()) < LeadingInt(m_timeFrom.c_str())) {
         ShowCheckMessage("Ending time must be greater than starting time");
         return;
     }
-    if (m_refusal) {
+    // The height offered for these very values holds the picture: it is not measured again.
+    if (m_refusal && !OfferHolds()) {
         const std::string why = m_refusal(*this);
         if (!why.empty()) {
             ShowCheckMessage(why.c_str());

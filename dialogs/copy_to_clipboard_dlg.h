@@ -33,11 +33,21 @@ private:
     void OnFromChanged();
     void OnAllWaveforms();
     void OnAllTime();
-    void OnWidthChanged();
+    // What the picture shows or its width changed: while the height is the one offered, a new
+    // offer follows once the typing pauses.
+    void OfferAgain();
+    // The offer for the values as they stand, when one is due.
+    void RenewOffer();
+    // Whether the height is the one offered for the values as they stand.
+    bool OfferHolds();
     // The members as the controls hold them now.
     void ReadControls();
+    // The values a height is offered for, as one text.
+    std::string OfferedFor() const;
     const DiagramContent& m_doc;
     std::string m_offeredHeight;  // the height the dialog last put in; one typed over it stays
+    std::string m_offeredFor;     // the values it was offered for; empty: none is known
+    bool m_offerDue = false;      // a change came that the offer has not followed yet
     ScreenPpi m_ppi;
 };
 

@@ -97,6 +97,11 @@ void Dialog::UpdateData(bool save) {
     Exchange(dx);
 }
 
+void Dialog::WhenInputPauses(std::function<void()> task) {
+    if (m_observer && m_observer->RunWhenInputPauses(task)) return;
+    task();
+}
+
 void Dialog::Route(int id, Notification what, std::function<void()> handler) {
     m_handlers[{id, what}] = std::move(handler);
 }

@@ -70,6 +70,7 @@ enum ControlFlags : int {
     kCtlUnitLabel = 16,    // a short label after a field (units)
     kCtlNoneEntry = 32,    // a line-style list whose first item is "None"
     kCtlMultiLine = 64,    // an edit of several lines, CR LF between them; Enter starts a new line
+    kCtlLongList = 128,    // a drop list that may hold every row (or parameter) of the diagram
 };
 
 // Where a button sits: among the controls, or with the dialog's standard buttons.
@@ -124,6 +125,9 @@ public:
     virtual ~ControlObserver() = default;
     virtual void ControlChanged(int id) = 0;
     virtual void DialogEnded(int result) = 0;
+    // Takes a task to run once the user's input pauses, in place of one still waiting; false
+    // when the observer runs nothing later (the dialog then runs it at once).
+    virtual bool RunWhenInputPauses(std::function<void()>& task) { return false; }
 };
 
 // Runs dialogs modally: the wx binding shows them, tests script them.
@@ -210,6 +214,12 @@ public:
 
     void UpdateData(bool save);
     void EndDialog(int result);
+
+    // Runs task once the user's input pauses, so that work that follows typing (measuring what a
+    // value typed asks for) waits until the typing stops: the window runs it when no input has
+    // come for a moment, a later call replacing one still waiting, and drops it when the dialog
+    // ends; without a window it runs at once.
+    void WhenInputPauses(std::function<void()> task);
 
     // Routes a control's notification to a handler (dialogs do this in their constructors).
     void Route(int id, Notification what, std::function<void()> handler);

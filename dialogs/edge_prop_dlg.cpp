@@ -144,14 +144,12 @@ void CEdgePropDlg::UpdateEnabling() {
     Enable(kPrevious, node && GetPreviousEdgeNode(m_waveform, node));
     Enable(kNext, node && node->next);
     const bool clock = m_waveform && m_waveform->kind == kKindClock;
-    Enable(kEarliest, !clock && !bitRow);
-    Enable(kLatest, !clock && !bitRow);
+    Enable(kEarliest, !clock && !m_bandGiven);
+    Enable(kLatest, !clock && !m_bandGiven);
     if (clock)
         EnableAll(*this, {kTime, kLocked, kLabel}, false);
     else
         Enable(kTime, m_locked == 0);
-    if (m_document && m_waveform && ParametersOf(*m_document).IsEdgeUncertaintyFromDelay(m_waveform, &m_edgeIndex))
-        EnableAll(*this, {kEarliest, kLatest}, false);
     Enable(kGridButton, m_showGrid != 0);
 }
 
@@ -200,12 +198,12 @@ void CEdgePropDlg::EditRowGrid() {
 
 bool CEdgePropDlg::ValidateFields() {
     UpdateData(true);
-    if (!IsDefault(m_latestText) && !ValidateNonNegativeNumber(m_latestText, "Uncertainty")) return false;
-    if (!IsDefault(m_earliestText) && !ValidateNonNegativeNumber(m_earliestText, "Uncertainty")) return false;
     // What the user left as it was shown is the stored value, which these checks do not judge
     // again: a time or bound that is no whole number would otherwise be refused or moved.
-    const bool timeKept = TimeKept(), earliestKept = m_earliestText == m_shownEarliest,
-               latestKept = m_latestText == m_shownLatest;
+    const bool timeKept = TimeKept(), earliestKept = EarliestKept(), latestKept = LatestKept();
+    if (!latestKept && !IsDefault(m_latestText) && !ValidateNonNegativeNumber(m_latestText, "Uncertainty")) return false;
+    if (!earliestKept && !IsDefault(m_earliestText) && !ValidateNonNegativeNumber(m_earliestText, "Uncertainty"))
+        return false;
     if (!timeKept && !ValidateWholeUnits(m_timeText, "Time", m_document ? DisplayUnitLabel(ContentOf(*m_document)) : "ns"))
         return false;
     if (!m_waveform || !m_document) return true;
@@ -263,8 +261,8 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
     const double unit = ContentOf(doc).ShownUnitFactor();
     // A time or bound left as shown stays where it is stored.
     const double shift = TimeKept() ? 0.0 : time * unit - GetEdgeTime(m_waveform, m_edgeIndex);
-    const double earliest = TypedEdgeBound(doc, m_earliestText, m_shownEarliest, own->minUncertainty);
-    const double latest = TypedEdgeBound(doc, m_latestText, m_shownLatest, own->maxUncertainty);
+    const double earliest = TypedEdgeBound(doc, m_earliestText, EarliestKept(), own->minUncertainty);
+    const double latest = TypedEdgeBound(doc, m_latestText, LatestKept(), own->maxUncertainty);
     // Reverted however the check ends (an exception reverts it as the commit goes).
     Commit trial(doc);
     trial.Open();

@@ -19,9 +19,9 @@ const DialogTemplate& GridTemplate() {
         d.title = "Grid Properties";
         d.controls = {
             {1001, ControlKind::kStatic, "From"},
-            {kFrom, ControlKind::kDropList, "", 0, ButtonRole::kNone, 16},
+            {kFrom, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 16},
             {1002, ControlKind::kStatic, "To"},
-            {kTo, ControlKind::kDropList, "", 0, ButtonRole::kNone, 16},
+            {kTo, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 16},
             {1003, ControlKind::kStatic, "Style"},
             {kStyle, ControlKind::kLineStyle, "", kCtlNoneEntry},
             {1004, ControlKind::kStatic, "Color"},

@@ -80,7 +80,7 @@ const DialogTemplate& MeasureRefTemplate() {
 
 const DialogTemplate& SnapToClockTemplate() {
     static const DialogTemplate t = Make(kSnapToClockTemplate, "Snap to Clock",
-                                         {Label(1001, "Snap from"), List(1221, 16), Label(1002, "Edge"), List(1222),
+                                         {Label(1001, "Snap from"), {1221, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 16}, Label(1002, "Edge"), List(1222),
                                           Ok(), CancelButton(), Help(1223)},
                                          {{"", 0, {{1001, 1221}, {1002, 1222}}}});
     return t;

@@ -37,9 +37,9 @@ const DialogTemplate& PrintTemplate() {
         add(kWaveformsAll, ControlKind::kRadio, "All", kCtlGroupStart);
         add(kWaveformsSelected, ControlKind::kRadio, "Selected");
         add(1404, ControlKind::kStatic, "From:");
-        add(kFirstWaveform, ControlKind::kDropList, "", 0, 14);
+        add(kFirstWaveform, ControlKind::kDropList, "", kCtlLongList, 14);
         add(1405, ControlKind::kStatic, "To:");
-        add(kLastWaveform, ControlKind::kDropList, "", 0, 14);
+        add(kLastWaveform, ControlKind::kDropList, "", kCtlLongList, 14);
         add(kAnnotations, ControlKind::kCheck, "Annotations");
         add(kCustomRuler, ControlKind::kCheck, "Custom Ruler");
         add(kDelays, ControlKind::kCheck, "Delays, Constraints, Flags, Samples");

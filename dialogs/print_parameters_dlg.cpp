@@ -17,9 +17,9 @@ const DialogTemplate& ParamsTemplate() {
         d.title = "Print Parameters";
         d.controls = {
             {1340, ControlKind::kStatic, "From"},
-            {kFrom, ControlKind::kDropList, "", 0, ButtonRole::kNone, 20},
+            {kFrom, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 20},
             {1341, ControlKind::kStatic, "To"},
-            {kTo, ControlKind::kDropList, "", 0, ButtonRole::kNone, 20},
+            {kTo, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 20},
             {kAll, ControlKind::kButton, "All"},
             {kHorizontal, ControlKind::kCheck, "Horizontal"},
             {kVertical, ControlKind::kCheck, "Vertical"},

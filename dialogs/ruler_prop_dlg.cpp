@@ -30,9 +30,9 @@ const DialogTemplate& RulerTemplate() {
             {kBarColourCaption, ControlKind::kStatic, "Color"},
             {kBarColour, ControlKind::kColourSwatch, ""},
             {kFromCaption, ControlKind::kStatic, "From"},
-            {kFrom, ControlKind::kDropList, "", 0, ButtonRole::kNone, 12},
+            {kFrom, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 12},
             {kToCaption, ControlKind::kStatic, "To"},
-            {kTo, ControlKind::kDropList, "", 0, ButtonRole::kNone, 12},
+            {kTo, ControlKind::kDropList, "", kCtlLongList, ButtonRole::kNone, 12},
             {kStyleCaption, ControlKind::kStatic, "Style"},
             {kGridStyle, ControlKind::kLineStyle, "", kCtlNoneEntry, ButtonRole::kNone, 0, 1},
             {kColourCaption, ControlKind::kStatic, "Color"},
@@ -249,8 +249,9 @@ bool CCustomRulerPropDlg::CheckValues() {
     m_gridStyle = Selection(kGridStyle);
     m_gridColour = State(kGridColour).colour;
     m_barColour = State(kBarColour).colour;
-    m_startSignal = Text(kFrom);
-    m_endSignal = Text(kTo);
+    // The lists leave hidden rows out: a ruler that names one keeps it while no other is chosen.
+    if (Selection(kFrom) >= 0) m_startSignal = Text(kFrom);
+    if (Selection(kTo) >= 0) m_endSignal = Text(kTo);
     return true;
 }
 

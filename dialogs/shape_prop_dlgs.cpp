@@ -146,6 +146,11 @@ void CContactBouncePropDlg::Exchange(DataExchange& dx) {
 
 void CContactBouncePropDlg::OnOK() {
     UpdateData(true);
+    // A bounce left as it was shown is the stored one, which these checks do not judge again.
+    if (m_ownLength > 0.0 && Unchanged()) {
+        EndDialog(kIdOk);
+        return;
+    }
     if (!ValidateNonZeroInt(m_bounceTime, "Time") || !ValidateNonZeroInt(m_peaks, "Number of Peeks") ||
         !ValidateNonNegativeInt(m_startJitter, "Uncertainty") || !ValidateNonNegativeInt(m_endJitter, "Uncertainty"))
         return;
@@ -163,11 +168,14 @@ void CContactBouncePropDlg::OnOK() {
                                  time, label, LeadingInt(m_peaks.c_str()), least, label));
         return;
     }
-    if (m_nextEdge && time * m_unitFactor >= m_nextEdge->duration) {
+    // A new bounce is cut from the state after the edge; an edited one grows into the state after
+    // it, from its own length.
+    const double length = m_bounceTime == m_shownBounceTime && m_ownLength > 0.0 ? m_ownLength : time * m_unitFactor;
+    if (m_nextEdge && length - m_ownLength >= m_nextEdge->duration) {
         ShowRefusal("Time Value too big",
                     StringPrintf("A bounce of %lld %s does not fit the state after the edge, %s long: type less "
                                  "than that.",
-                                 time, label, ReadableTime(m_nextEdge->duration, unit).c_str()));
+                                 time, label, ReadableTime(m_ownLength + m_nextEdge->duration, unit).c_str()));
         return;
     }
     EndDialog(kIdOk);

@@ -33,6 +33,7 @@
 
 #include "document/action_payload.h"
 
+struct EdgeReferenceWrites;
 class NoteAnchors;
 struct RenamedFields;
 class ShownBusCopies;
@@ -124,6 +125,9 @@ struct EditAction {
     Payload before;  // a copy before the change, a second name, or a list
     Payload after;   // a second copy, or what perform removed and undo gives back
     Payload kept;    // what perform set aside for undo
+    // The rows whose delay bands a step took off with a transition it took away, as it found
+    // them (kRowList), where `kept` holds what else the step set aside.
+    Payload takenBands;
     // Edge records perform wrote in place, as it first found them (EdgeTimesWritten), for a kind
     // whose undo puts back those records rather than copies of the rows they stand in.
     Payload written;
@@ -153,6 +157,13 @@ struct EditAction {
     // The reference fields a rename of rows rewrote, for a kind whose undo writes back exactly
     // those (a reference that held the new name before stays as it was).
     std::shared_ptr<const RenamedFields> renamedReferences;
+    // The edge references a step renumbered (records merged), for a kind whose undo writes back
+    // exactly those.
+    std::shared_ptr<const EdgeReferenceWrites> renumberedReferences;
+    // The diagram's grid line style and width (what the next row starts with) before a step that
+    // made them those of the row or ruler it added, or whose grid line it changed; -1 when the
+    // step left them. Its undo puts them back.
+    std::int32_t formerGrid[2] = {-1, -1};
 
     EditAction() = default;
     EditAction(const EditAction&) = delete;

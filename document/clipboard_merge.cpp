@@ -28,6 +28,7 @@
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
+#include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
 #include "document/diagram_timing.h"
 #include "document/edit_operations.h"
@@ -737,6 +738,7 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     m_doc.Files().ConvertOldDesign();
     for (const Parameter* p : DItems<const Parameter>(m_doc.m_parameters))
         if (p->name && !before.count(p->name)) AddPair(added, kAddedParameter, p->name);
+    SettleAddedRows(added);
     // The loaded buses are condensed and their bit rows settled: the diagram's own buses and bit
     // rows stay exactly as they were.
     m_doc.Layout().RecalcLayout(1);
@@ -747,6 +749,21 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
                     "Warning", kMsgOk | kMsgIconInformation);
     if (!namedValues.unsure.empty() || !namedValues.kept.empty()) TellNamedValues(path, settings.valueUnit, namedValues);
     return true;
+}
+
+// The delays on the rows added hold: one valued by a parameter the diagram had already under
+// its name takes the diagram's value, not the one its file placed its edges by. They tie added
+// rows only, which undo takes away whole.
+void ClipboardTransfer::SettleAddedRows(const ListHeader* added) {
+    std::vector<Waveform*> rows;
+    for (const NamePair* pair : SItems<const NamePair>(added))
+        if (pair->flag == 0)
+            if (SListNode* n = m_doc.FindWaveformNode(pair->name ? pair->name : ""); n && IsWaveformKind(KindOf(n->item)))
+                rows.push_back(static_cast<Waveform*>(n->item));
+    if (rows.empty()) return;
+    ListHeader* changed = nullptr;
+    m_doc.Delays().SettleDelaysOnRows(std::move(rows), &changed);
+    if (changed) ListDestroy(changed, FreeWaveformItem);
 }
 
 void ClipboardTransfer::TellNamedValues(const std::string& path, int fileUnit, const MergedValues& named) {

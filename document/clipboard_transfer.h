@@ -63,6 +63,8 @@ private:
     // it back.
     void TellCutAtEnd(const EditAction& action, bool cut);
     void TakeBackCutNotice();
+    // The delays on the rows a paste or merge added, settled as they hold in the diagram.
+    void SettleAddedRows(const ListHeader* added);
     // The values of the merged file at path, read in fileUnit, that the merge could not tell to
     // be times (MergedValues).
     void TellNamedValues(const std::string& path, int fileUnit, const MergedValues& named);

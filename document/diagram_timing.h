@@ -17,6 +17,20 @@ struct Waveform;
 class DiagramContent;
 class RelationshipLayout;
 
+// The edge references a step renumbered (relationships' ends, annotations' and sample events'
+// transitions), each by its holder (kind and own name, an annotation's id) and field as the step
+// left it, with the numbers before and after: what its undo writes back. Known by their holders,
+// they are found again whatever objects come and go around them, and a reference the step moved
+// onto another's transition (one it took away) gets its own back.
+struct EdgeReferenceWrite {
+    std::string holder;
+    std::int32_t before;
+    std::int32_t after;
+};
+struct EdgeReferenceWrites {
+    std::vector<EdgeReferenceWrite> writes;
+};
+
 // The period a clock derived from source takes: the source's frequency times its factor.
 double DerivedClockPeriod(const Waveform* source, const Waveform* derived, double unitFactor);
 double DerivedClockPeriod(double sourcePeriod, double factor, double unitFactor);
@@ -42,11 +56,19 @@ public:
     void InsertClockCycles(Waveform* w, const ClockCyclesRequest& request, SListNode* node, double splitTime);
     // Merges neighbouring records of equal high, low or high-impedance state.
     void SmoothWaveform(Waveform* w);
+    // Whether two neighbouring records of w are of one high, low or high-impedance level: what
+    // SmoothWaveform merges.
+    static bool HasLevelsToMerge(const Waveform* w);
     // SmoothWaveform of each row, with one pass over the references and one layout at the end.
-    // False when no row had two records of one level to merge (nothing changed).
-    bool SmoothRows(const std::vector<Waveform*>& rows);
-    // Splits merged records again after the waveform's earlier copy in the list.
-    void UnsmoothWaveform(Waveform* w, const ListHeader* earlier);
+    // False when no row had two records of one level to merge (nothing changed). renumbered,
+    // when given, receives the references it renumbered.
+    bool SmoothRows(const std::vector<Waveform*>& rows, EdgeReferenceWrites* renumbered = nullptr);
+    // Splits merged records again after the waveform's earlier copy in the list; without
+    // shiftReferences the references stay as they are (for WriteBackEdgeReferences).
+    void UnsmoothWaveform(Waveform* w, const ListHeader* earlier, bool shiftReferences = true);
+    // The references a step renumbered given their numbers from before it again, where they
+    // still hold the numbers it left.
+    void WriteBackEdgeReferences(const EdgeReferenceWrites& renumbered);
     // References to w's transitions above index move by 2 x count.
     void ShiftEdgeReferences(const Waveform* w, std::int32_t index, std::int32_t count);
     void NormalizeFlagRows();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "document/app_services.h"
@@ -18,11 +20,33 @@ namespace {
 
 bool Mergeable(std::int32_t state) { return state == kStateHigh || state == kStateLow || state == kStateHighZ; }
 
+bool MergesWithNext(const Edge* e, const Edge* next) { return e->state == next->state && Mergeable(e->state); }
+
 // The new number of a reference after records merged: each merge at (original) record index o
 // takes 2 off every reference above o.
 std::int32_t ShiftedReference(std::int32_t v, const std::vector<std::int32_t>& merges) {
     auto below = std::lower_bound(merges.begin(), merges.end(), v) - merges.begin();
     return v - 2 * static_cast<std::int32_t>(below);
+}
+
+// The key of an edge reference: its holder's kind, its own name (or id) and which field it is.
+std::string ReferenceKey(char kind, const std::string& holder, char field) {
+    std::string key{kind, field};
+    key += FoldedName(holder.c_str());
+    return key;
+}
+
+// Calls field(number, key) for every edge reference of the diagram; key() names it.
+template <class F>
+void ForEachEdgeReference(DiagramContent& content, F field) {
+    for (Relationship* r : SItems<Relationship>(content.m_relationships)) {
+        field(r->startRow, r->startEdge, [r] { return ReferenceKey('R', r->name, 's'); });
+        field(r->endRow, r->endEdge, [r] { return ReferenceKey('R', r->name, 'e'); });
+    }
+    for (Annotation* a : SItems<Annotation>(content.m_annotations))
+        field(a->rowName, a->edgeIndex, [a] { return ReferenceKey('A', std::to_string(a->id), 'e'); });
+    for (SampleEvent* s : SItems<SampleEvent>(content.m_sampleEvents))
+        field(s->triggerRow, s->edge, [s] { return ReferenceKey('S', s->name, 'e'); });
 }
 
 }  // namespace
@@ -66,7 +90,7 @@ void DiagramTiming::SmoothRecords(Waveform* w) {
     while (n && n->next) {
         Edge* e = static_cast<Edge*>(n->item);
         Edge* next = static_cast<Edge*>(n->next->item);
-        if (e->state == next->state && Mergeable(e->state)) {
+        if (MergesWithNext(e, next)) {
             // The first record stays: it keeps the transition that opens the merged state with
             // its own uncertainty and label; the record after it only lends its duration.
             e->duration += next->duration;
@@ -84,7 +108,13 @@ void DiagramTiming::SmoothRecords(Waveform* w) {
     ShiftMergedReferences(w, merges);
 }
 
-bool DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows) {
+bool DiagramTiming::HasLevelsToMerge(const Waveform* w) {
+    for (SListNode* n = SFirst(w->edges); n && n->next; n = n->next)
+        if (MergesWithNext(static_cast<const Edge*>(n->item), static_cast<const Edge*>(n->next->item))) return true;
+    return false;
+}
+
+bool DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows, EdgeReferenceWrites* renumbered) {
     RelationshipLayout::LayoutBatch batch(m_layout);
     // Each row's merges are kept, then every reference is shifted in one pass over the
     // references: the same numbers as shifting after each row, without a pass per row.
@@ -98,19 +128,26 @@ bool DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows) {
     }
     m_pendingShifts = nullptr;
     if (pending.empty()) return false;
-    auto shift = [&](const char* row, std::int32_t& number) {
+    ForEachEdgeReference(m_content, [&](const char* row, std::int32_t& number, auto key) {
         auto it = pending.find(FoldedName(row));
         if (it == pending.end()) return;
+        const std::int32_t was = number;
         for (const std::vector<std::int32_t>& merges : it->second) number = ShiftedReference(number, merges);
-    };
-    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
-        shift(r->startRow, r->startEdge);
-        shift(r->endRow, r->endEdge);
-    }
+        if (renumbered && number != was) renumbered->writes.push_back({key(), was, number});
+    });
     if (m_content.m_relationships) m_layout.RecalcLayout(1);
-    for (Annotation* a : SItems<Annotation>(m_content.m_annotations)) shift(a->rowName, a->edgeIndex);
-    for (SampleEvent* e : SItems<SampleEvent>(m_content.m_sampleEvents)) shift(e->triggerRow, e->edge);
     return true;
+}
+
+void DiagramTiming::WriteBackEdgeReferences(const EdgeReferenceWrites& renumbered) {
+    if (renumbered.writes.empty()) return;
+    std::unordered_map<std::string, const EdgeReferenceWrite*> byKey;
+    for (const EdgeReferenceWrite& w : renumbered.writes) byKey.emplace(w.holder, &w);
+    ForEachEdgeReference(m_content, [&](const char*, std::int32_t& number, auto key) {
+        const auto at = byKey.find(key());
+        if (at != byKey.end() && at->second->after == number) number = at->second->before;
+    });
+    if (m_content.m_relationships) m_layout.RecalcLayout(1);
 }
 
 void DiagramTiming::SmoothWaveform(Waveform* w) {
@@ -121,7 +158,7 @@ void DiagramTiming::SmoothWaveform(Waveform* w) {
     SmoothRecords(w);
 }
 
-void DiagramTiming::UnsmoothWaveform(Waveform* w, const ListHeader* earlier) {
+void DiagramTiming::UnsmoothWaveform(Waveform* w, const ListHeader* earlier, bool shiftReferences) {
     SListNode* copyNode = m_content.FindWaveformNode(w->name, earlier);
     if (!copyNode || !IsWaveformKind(KindOf(copyNode->item))) return;
     auto* copy = static_cast<const Waveform*>(copyNode->item);
@@ -155,7 +192,7 @@ void DiagramTiming::UnsmoothWaveform(Waveform* w, const ListHeader* earlier) {
             }
             ListRemove(w->edges, r, FreeEdge);
             RenumberEdges(w);
-            ShiftEdgeReferences(w, i, count);
+            if (shiftReferences) ShiftEdgeReferences(w, i, count);
         }
         i += 2 * count + 2;
         r = after;

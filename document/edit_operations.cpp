@@ -228,10 +228,10 @@ void EditOperations::DeleteState(Waveform* w, std::int32_t index) {
     Push(m_doc, EditRequest(kActDelState).TargetName(w->name).Numbers(index));
 }
 
-void EditOperations::ModifyTimeBreak(double newTime, double oldTime, std::int32_t style) {
+void EditOperations::ModifyTimeBreak(double newTime, double oldTime, std::int32_t style, bool asDefault) {
     const TimeBreak* b = m_doc.FindTimeBreakAt(oldTime);
     if (!b || (newTime == oldTime && (style == -1 || style == b->style))) return;
-    Push(m_doc, EditRequest(kActEditBreak).Numbers(style).Times(newTime, oldTime));
+    Push(m_doc, EditRequest(kActEditBreak).Numbers(style, asDefault && style != -1 ? 1 : 0).Times(newTime, oldTime));
 }
 
 void EditOperations::DeleteTimeBreak(TimeBreak* b) { Push(m_doc, EditRequest(kActDeleteBreak).TargetLive(b)); }
@@ -369,10 +369,7 @@ void EditOperations::ConvertWaveform(Waveform* w, std::int32_t kind) {
             c->sourceClock[0] = '\0';
             changed = true;
         }
-        if (m_doc.m_diagramSettings.markedWaveform[0] && NamesEqual(m_doc.m_diagramSettings.markedWaveform, w->name)) {
-            m_doc.m_diagramSettings.markedWaveform[0] = '\0';
-            changed = true;
-        }
+        // The Snap to Clock mark on the clock goes with the step, which gives it back on undo.
         if (changed) m_doc.Modified().Mark();
     }
     Push(m_doc, EditRequest(kActConvertSignal).TargetName(w->name).Numbers(kind));

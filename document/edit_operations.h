@@ -57,8 +57,9 @@ public:
     // state -1: the next state of the cycle.
     void SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state);
     void DeleteState(Waveform* w, std::int32_t index);
-    // style -1 keeps the style; nothing is recorded without a break at exactly oldTime.
-    void ModifyTimeBreak(double newTime, double oldTime, std::int32_t style);
+    // style -1 keeps the style; nothing is recorded without a break at exactly oldTime. With
+    // asDefault the style also becomes the diagram's break style, the one the next break takes.
+    void ModifyTimeBreak(double newTime, double oldTime, std::int32_t style, bool asDefault = false);
     void DeleteTimeBreak(TimeBreak* b);
     void AddPulse(Waveform* w, std::int32_t index, double offset);
     // rows: the selected rows (items are row records), or none for every row.

@@ -323,7 +323,7 @@ void RowReferences::DetachRowsReferences(const std::vector<std::string>& rowName
         m_content.m_relationships, list, [&](Relationship* r) { return names(r->startRow) || names(r->endRow); }, true);
     DetachWhere<Annotation>(
         m_content.m_annotations, list, [&](Annotation* a) { return a->attachMode != 0 && names(a->rowName); }, true);
-    SListNode* above = nullptr;
+    const void* above = nullptr;
     SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
@@ -331,10 +331,12 @@ void RowReferences::DetachRowsReferences(const std::vector<std::string>& rowName
         if (KindOf(item) == kKindCustomRuler) {
             auto* ruler = static_cast<CustomRuler*>(item);
             if (names(ruler->startWaveform) || names(ruler->endWaveform)) {
-                // The ruler comes back after the item above it, whatever that item is.
-                CopyName(ruler->alias, above ? GetObjectNamePtr(static_cast<const void*>(above->item)) : "");
+                // The ruler comes back after the item above it, whatever that item is: a ruler
+                // taken just before it too, which comes back first.
+                CopyName(ruler->alias, above ? GetObjectNamePtr(above) : "");
                 ListRemove(m_content.m_waveforms, n, nullptr);
                 Append(list, ruler);
+                above = ruler;
                 n = next;
                 continue;
             }
@@ -352,7 +354,7 @@ void RowReferences::DetachRowsReferences(const std::vector<std::string>& rowName
                 if (end) CopyName(clock->gridEndWaveform, kGridLast);
             }
         }
-        above = n;
+        above = item;
         n = next;
     }
     DetachWhere<SampleEvent>(

@@ -334,8 +334,11 @@ void DiagramRenderer::DrawRows(DrawSurface& dc, const LRect& R) {
     if (windowCulled) {
         from = rowDepths.FirstReaching(firstVisibleDepth);
         to = std::max(from, rowDepths.FirstReaching(std::floor(lastVisibleDepth + 6000) + 1));
-        if (from > 0) depth = rowDepths.ordered[from - 1].first;
+    } else if (m_scope.HasReachFloor() && m_scope.PaintCulling()) {
+        // What a row draws reaches no further below its bottom than the window's paint looks.
+        from = rowDepths.FirstReaching(m_scope.ReachFloor() - 3000);
     }
+    if (from > 0) depth = rowDepths.ordered[from - 1].first;
     for (std::size_t k = from; k < to; ++k) {
         const auto& [bottom, item] = rowDepths.ordered[k];
         const int kind = KindOf(item);

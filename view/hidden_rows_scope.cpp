@@ -31,6 +31,7 @@ HiddenRowsScope::HiddenRowsScope(ListHeader* waveforms, const std::string& first
         // Rulers and separators follow their switch; a row inside the run keeps its own flag.
         if (kind == kKindCustomRuler || kind == kKindSeparator) *hidden = hide ? 1 : 0;
         else if (hide) *hidden = 1;
+        m_changed = m_changed || (*hidden != 0) != (m_saved.back().second != 0);
     }
 }
 

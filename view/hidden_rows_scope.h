@@ -19,9 +19,12 @@ public:
     ~HiddenRowsScope();
     HiddenRowsScope(const HiddenRowsScope&) = delete;
     HiddenRowsScope& operator=(const HiddenRowsScope&) = delete;
+    // Whether it hid a row that was shown or showed one that was hidden.
+    bool Changed() const { return m_changed; }
 
 private:
     std::vector<std::pair<std::int32_t*, std::int32_t>> m_saved;
+    bool m_changed = false;
 };
 
 }  // namespace view

@@ -18,7 +18,8 @@ public:
     PaintScope& operator=(const PaintScope&) = delete;
 
     // Off: a window paint visits every object, as a paint of the whole diagram would; what shows
-    // in the window stays the same. Checks of the culling compare the two.
+    // in the window stays the same (and a reach floor passes over nothing). Checks of the culling
+    // compare the two.
     void SetPaintCulling(bool on) { m_cullPaint = on; }
     bool PaintCulling() const { return m_cullPaint; }
     // Whether a time span and depth span can show in the paint in progress (always outside a
@@ -26,6 +27,18 @@ public:
     bool MayShow(double t0, double t1, double d0, double d1) const;
     // The same for the whole window, also while an area is painted.
     bool MayShowInWindow(double t0, double t1, double d0, double d1) const;
+    // A paint that looks only for what reaches below a depth (how far down a picture reaches):
+    // rows and relationships that end, with what they draw around them, above it are passed
+    // over (unless the culling is off). Off while no such paint runs; see ReachFloorScope.
+    void SetReachFloor(double depth) { m_reachFloor = depth; }
+    void ClearReachFloor() { m_reachFloor = kNoFloor; }
+    bool HasReachFloor() const { return m_reachFloor != kNoFloor; }
+    double ReachFloor() const { return m_reachFloor; }
+    // Whether something whose deepest point is at depth, with what it draws reach below that,
+    // stays above the floor (never without one, or with the culling off).
+    bool AboveReachFloor(double depth, double reach) const {
+        return HasReachFloor() && m_cullPaint && depth + reach < m_reachFloor;
+    }
     // The painted rectangle with the vertical pan of a printed page taken out: the depths it shows
     // (y = -(depth + pan)); the paint's rectangle itself on the screen.
     LRect PaintedDepths() const;
@@ -72,6 +85,8 @@ private:
     AreaPart m_areaBounds{};  // what does not show there shows in no part
     double m_visibleT0 = 0.0, m_visibleT1 = 0.0;
     double m_paintMargin = 0.0;
+    static constexpr double kNoFloor = -1e300;
+    double m_reachFloor = kNoFloor;
 
     static bool Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0, double d1) {
         if (t0 > t1) std::swap(t0, t1);
@@ -79,6 +94,18 @@ private:
         if (t1 + margin < vt0 || t0 - margin > vt1) return false;
         return !(d1 + 2000 < -r.top || d0 - 2000 > -r.bottom);
     }
+};
+
+// Sets a paint scope's reach floor while it lives.
+class ReachFloorScope {
+public:
+    ReachFloorScope(PaintScope& scope, double depth) : m_scope(scope) { m_scope.SetReachFloor(depth); }
+    ~ReachFloorScope() { m_scope.ClearReachFloor(); }
+    ReachFloorScope(const ReachFloorScope&) = delete;
+    ReachFloorScope& operator=(const ReachFloorScope&) = delete;
+
+private:
+    PaintScope& m_scope;
 };
 
 }  // namespace view

@@ -45,6 +45,8 @@ public:
           // A picture narrower than the name column would show the names alone: it leaves them
           // out and shows the range instead.
           m_names(content.m_clipboardOptions.whatName, geometry.names ? content.m_clipboardOptions.whatName : 0) {}
+    // Whether the rows it shows are not the diagram's own.
+    bool RowsChanged() const { return m_rows.Changed(); }
 
 private:
     HiddenRowsScope m_rows;
@@ -132,14 +134,17 @@ std::int32_t NeededHeight(CTimingDoc& doc, ScreenPpi ppi, const PictureContentMe
     ClipboardOptions tried = diagram.m_clipboardOptions;
     FieldsToOptions(typed, tried, ppi);
     std::int32_t height;
+    bool rowsChanged = false;
     {
         ScopedValue<ClipboardOptions> options(diagram.m_clipboardOptions, tried);
         PictureInForce picture(diagram, ppi);
         at = picture.geometry;
         height = content(at);
+        rowsChanged = picture.RowsChanged();
     }
-    // The layout is the diagram's own again.
-    LayoutOf(doc).RecalcLayout(1);
+    // The layout is the diagram's own again (a layout of every arrow: only when the picture's
+    // rows were not the diagram's).
+    if (rowsChanged) LayoutOf(doc).RecalcLayout(1);
     return height;
 }
 

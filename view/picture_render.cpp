@@ -133,8 +133,12 @@ std::int32_t PictureContentHeight(CTimingView& view, DrawSurface& measure, const
     PictureSetting picture(view, measure, flat);
     view.Caches().Lanes();  // the rows' depths follow their lanes
     // The last row's base line, with room for its pen.
-    const double rows = view.Caches().Depths().below + kBaseLineRoom;
+    const double below = view.Caches().Depths().below;
+    const double rows = below + kBaseLineRoom;
     double height = std::fabs(MatrixTransformPoint(&view.Transform().Matrix(), {0, rows}).y);
+    // Only what reaches below the rows counts: the paints pass over the rows and arrows that
+    // stay above them, so that a measure costs the rows near the bottom, not every row.
+    const ReachFloorScope floor(view.Scope(), below);
     // A first paint leaves the annotations' boxes as the picture sizes them: the paint places
     // what follows the diagram's depth (the footer) by them, as the picture's own paint will.
     MeasuringSurface settle(measure);

@@ -192,6 +192,8 @@ void DiagramRenderer::ConsiderRelationship(RelationshipPass& p, const LaneEntry&
     // Off the window: nothing of it shows, its geometry stays as the last paint left it.
     const bool manualLabel = r->labelOffsetY <= 999999.0;
     const double top = std::min({g.startDepth, g.endDepth, g.L}), bottom = std::max({g.startDepth, g.endDepth, g.L});
+    // Its label hangs below its lane at most by its height.
+    if (!manualLabel && m_scope.AboveReachFloor(bottom, 2100.0 + m_caches.TallestLabel())) return;
     // Start connectors merge across relationships: those of the whole window are worked
     // out even when only an area is painted, so that a merged one is drawn whole there.
     if (!manualLabel && !m_scope.MayShowInWindow(g.ts, g.te, top, bottom)) return;

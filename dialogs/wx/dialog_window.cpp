@@ -26,6 +26,8 @@ namespace {
 // GNOME's spacing: 12 px borders, 6 px gaps.
 constexpr int kBorder = 12;
 constexpr int kGap = 6;
+// What waits for a pause in the typing runs this long after the last key.
+constexpr int kInputPauseMs = 300;
 
 wxWindowID StandardId(ButtonRole role) {
     switch (role) {
@@ -50,6 +52,8 @@ wxString ToEdit(const ControlSpec& spec, const std::string& text) {
     return Label(ToEditLines(text));
 }
 int EditLinesHeight(wxWindow* parent) { return parent->GetCharHeight() * 4 + 12; }
+// The width a drop list's template asks for.
+int ListWidth(const wxWindow& list, const ControlSpec& spec) { return list.GetCharWidth() * (spec.widthChars + 4); }
 
 // GTK draws a greyed field almost as white as one that takes typing: it shows in a grey of the
 // dialog's own instead, so that nobody types into it unawares.
@@ -80,12 +84,19 @@ DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
     SetSizer(top);
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
+    m_pause.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        std::function<void()> task = std::move(m_waitingTask);
+        m_waitingTask = nullptr;
+        if (task && m_dialog.IsOpen()) task();
+    });
     PressDefaultOnEnter(*this);
     EscapeClosesOpenList(*this);
     F1PressesHelp(*this);
 }
 
 DialogWindow::~DialogWindow() {
+    m_pause.Stop();
     m_dialog.SetObserver(nullptr);
     // The controls go while their binding is still here (a field may lose the focus as it goes).
     m_controls.SetEnded();
@@ -280,9 +291,14 @@ wxWindow* DialogControls::CreateControl(wxWindow* parent, const ControlSpec& spe
                                        (spec.flags & kCtlGroupStart) ? wxRB_GROUP : 0);
             break;
         case ControlKind::kDropList: {
-            auto* choice = new wxChoice(parent, wxID_ANY);
-            if (spec.widthChars > 0) choice->SetMinSize(wxSize(choice->GetCharWidth() * (spec.widthChars + 4), -1));
-            window = choice;
+            if (spec.flags & kCtlLongList) {
+                auto* list = new NameListCombo(parent, NameListCombo::Text::kChosen);
+                if (spec.widthChars > 0) list->SetMinSize(wxSize(ListWidth(*list, spec), -1));
+                window = list;
+                break;
+            }
+            window = new wxChoice(parent, wxID_ANY);
+            if (spec.widthChars > 0) window->SetMinSize(wxSize(ListWidth(*window, spec), -1));
             break;
         }
         case ControlKind::kButton: window = new wxButton(parent, wxID_ANY, Label(spec.caption)); break;
@@ -324,7 +340,12 @@ void DialogControls::BindControl(wxWindow* window, const ControlSpec& spec) {
             window->Bind(wxEVT_RADIOBUTTON, [this, id](wxCommandEvent&) { m_dialog.Click(id); });
             break;
         case ControlKind::kDropList:
-            window->Bind(wxEVT_CHOICE, [this, id](wxCommandEvent& e) { m_dialog.Select(id, e.GetSelection()); });
+            if (spec.flags & kCtlLongList)
+                window->Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent& e) {
+                    if (!m_pushing) m_dialog.Select(id, e.GetSelection());
+                });
+            else
+                window->Bind(wxEVT_CHOICE, [this, id](wxCommandEvent& e) { m_dialog.Select(id, e.GetSelection()); });
             break;
         case ControlKind::kLineStyle:
             window->Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent& e) { m_dialog.Select(id, e.GetSelection()); });
@@ -414,6 +435,13 @@ void DialogControls::ControlChanged(int id) {
             if (s.checked) static_cast<wxRadioButton*>(window)->SetValue(true);
             break;
         case ControlKind::kDropList:
+            if (spec->flags & kCtlLongList) {
+                auto* list = static_cast<NameListCombo*>(window);
+                if (list->Items() != s.items) list->SetItems(s.items);
+                if (list->GetSelection() != s.selection) list->SetSelection(s.selection);
+                break;
+            }
+            [[fallthrough]];
         case ControlKind::kLineStyle: {
             // Compared with what was pushed, not read back item by item from the toolkit, and
             // filled in one call.
@@ -425,6 +453,11 @@ void DialogControls::ControlChanged(int id) {
                 dynamic_cast<wxItemContainer*>(window)->Set(names);
                 pushed = s.items;
                 relayout = true;
+                // As wide as the template asks, and never narrower than its widest item.
+                if (spec->kind == ControlKind::kDropList && spec->widthChars > 0) {
+                    window->SetMinSize(wxDefaultSize);
+                    window->SetMinSize(wxSize(std::max(ListWidth(*window, *spec), window->GetBestSize().x), -1));
+                }
             }
             if (spec->kind == ControlKind::kDropList)
                 static_cast<wxChoice*>(window)->SetSelection(s.selection);
@@ -463,7 +496,15 @@ void DialogControls::PushAll() {
     for (wxWindow* text : m_runtimeTexts) text->InvalidateBestSize();
 }
 
+bool DialogWindow::RunWhenInputPauses(std::function<void()>& task) {
+    m_waitingTask = std::move(task);
+    m_pause.StartOnce(kInputPauseMs);
+    return true;
+}
+
 void DialogWindow::DialogEnded(int result) {
+    m_pause.Stop();
+    m_waitingTask = nullptr;
     m_controls.SetEnded();
     if (IsModal()) EndModal(result);
 }

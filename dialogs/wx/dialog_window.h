@@ -1,11 +1,13 @@
 #pragma once
 // Renders any dialog from its template with sizers and keeps the window and the dialog's control
 // states in step: user input goes to the dialog's handlers, the dialog's changes to the controls.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <wx/dialog.h>
+#include <wx/timer.h>
 
 #include "dialogs/dialog_base.h"
 
@@ -63,10 +65,13 @@ public:
 
     void ControlChanged(int id) override { m_controls.ControlChanged(id); }
     void DialogEnded(int result) override;
+    bool RunWhenInputPauses(std::function<void()>& task) override;
 
 private:
     Dialog& m_dialog;
     DialogControls m_controls;
+    wxTimer m_pause;                      // runs the waiting task once no input came for a while
+    std::function<void()> m_waitingTask;  // none while nothing waits
 };
 
 // Shows dialogs as windows over the program's main window; picks colours in the colour dialog

@@ -1,8 +1,10 @@
 #pragma once
-// The editable list of a dialog's combo (the names of every relationship of a kind, say), which
-// may hold tens of thousands: its items are one array and its list draws only the lines in view,
-// so that filling it is one copy of the names and closing it frees no window per item, where the
-// toolkit's own combo makes a menu item for each and rearranges its menu as each comes and goes.
+// A dialog's list that may hold tens of thousands of names (every relationship of a kind, every
+// row of the diagram): its items are one array and its list draws only the lines in view, so that
+// filling it is one copy of the names and closing it frees no window per item, where the
+// toolkit's own combo and drop list make a menu item for each, measure each to size themselves
+// and rearrange their menu as each comes and goes. Editable (a combo whose text can be typed) or
+// a choice among its items only (a drop list).
 #include <string>
 #include <vector>
 
@@ -10,7 +12,8 @@
 
 class NameListCombo : public wxOwnerDrawnComboBox {
 public:
-    explicit NameListCombo(wxWindow* parent);
+    enum class Text { kTyped, kChosen };
+    explicit NameListCombo(wxWindow* parent, Text text = Text::kTyped);
     // Every item replaced at once.
     void SetItems(const std::vector<std::string>& items);
     const std::vector<std::string>& Items() const { return m_items; }

@@ -40,6 +40,23 @@ void MoveDetachedOut(ListHeader* kept, ListHeader** detached) {
 
 bool CompleteNothing(CTimingDoc&, EditAction*, EditRequest&) { return true; }
 
+void TakeGridDefaults(CTimingDoc& doc, EditAction* act, std::int32_t style, std::int32_t width,
+                      std::int32_t formerStyle, std::int32_t formerWidth) {
+    act->formerGrid[0] = act->formerGrid[1] = -1;
+    if (formerStyle != -1 && style == formerStyle && width == formerWidth) return;
+    DiagramSettings& s = doc.m_diagramSettings;
+    act->formerGrid[0] = s.gridType;
+    act->formerGrid[1] = s.gridWidth;
+    s.gridType = style;
+    s.gridWidth = width;
+}
+
+void GiveBackGridDefaults(CTimingDoc& doc, EditAction* act) {
+    if (act->formerGrid[0] == -1) return;
+    doc.m_diagramSettings.gridType = act->formerGrid[0];
+    doc.m_diagramSettings.gridWidth = act->formerGrid[1];
+}
+
 Outcome RowEdited(CTimingDoc& doc) {
     doc.Layout().RecalcLayout(0);
     return Outcome::kRedraw;

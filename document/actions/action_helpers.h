@@ -95,6 +95,13 @@ struct LabelPlace {
 // place none: the object is gone.
 Outcome MoveLabel(EditAction* act, bool undo, const LabelPlace* place);
 
+// A row or ruler added, or one whose grid line style or width changed (style and width before
+// the change given, -1 for an added one): the diagram's grid style and width become its own,
+// for the next row to start with; the former ones are kept in act for GiveBackGridDefaults.
+void TakeGridDefaults(CTimingDoc& doc, EditAction* act, std::int32_t style, std::int32_t width,
+                      std::int32_t formerStyle = -1, std::int32_t formerWidth = -1);
+void GiveBackGridDefaults(CTimingDoc& doc, EditAction* act);
+
 // The end of a step that changed a row's records in place: laid out as before a redraw, and the
 // views told by the change set once the step ends, after a shown bus followed its bit rows or
 // was given back (a redraw asked for here would paint the bus as it was before that).

@@ -30,21 +30,24 @@ bool RepeatInsertBreak(CTimingDoc& doc, const EditAction& last, EditAction& copy
 }
 
 // ---- Edit Break: t2 the break's time, t1 the new one, a the new style (-1 keeps it); b keeps
-// the former style ----
+// the former style; c the diagram's break style before the step, when the new style becomes it
+// (-1: the step leaves it) ----
 
-bool CompleteEditBreak(CTimingDoc& doc, EditAction* act, EditRequest&) {
+bool CompleteEditBreak(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     TimeBreak* b = doc.FindTimeBreakAt(act->t2);
     if (!b) return false;
     act->b = b->style;
+    act->c = request.b && act->a != -1 ? doc.m_diagramSettings.breakStyle : -1;
     return true;
 }
 
-// ---- Delete Break: target its copy, before points at the live break ----
+// ---- Delete Break: target its copy, by which perform finds the break (the one it deleted may
+// have been freed and made again by undo and redo of the steps before); b its place in the list,
+// where undo puts it back ----
 
 bool CompleteDeleteBreak(CTimingDoc&, EditAction* act, EditRequest& request) {
     auto* live = request.target.As<TimeBreak>();
     if (!live) return false;
-    act->before.Borrow(live);
     act->target.Take(CopyTimeBreak(live));
     return static_cast<bool>(act->target);
 }
@@ -137,12 +140,15 @@ Outcome PerformEditBreak(CTimingDoc& doc, EditAction* act) {
     if (!b) return Outcome::kDone;
     b->time = act->t1;
     if (act->a != -1) b->style = act->a;
+    if (act->c != -1) doc.m_diagramSettings.breakStyle = act->a;
     return Outcome::kRedraw;
 }
 
 Outcome PerformDeleteBreak(CTimingDoc& doc, EditAction* act) {
-    for (SListNode* n = SFirst(doc.m_timeBreaks); n; n = n->next)
-        if (n->item == act->before.As<void>()) {
+    const auto* copy = act->target.As<TimeBreak>();
+    for (SListNode* n = SFirst(doc.m_timeBreaks); n && copy; n = n->next)
+        if (const auto* b = static_cast<TimeBreak*>(n->item); b->time == copy->time && b->style == copy->style) {
+            act->b = PlaceInList(doc.m_timeBreaks, n);
             ListRemove(doc.m_timeBreaks, n, FreeTimeBreak);
             break;
         }
@@ -236,18 +242,17 @@ Outcome UndoEditBreak(CTimingDoc& doc, EditAction* act) {
         b->time = act->t2;
         b->style = act->b;
     }
+    if (act->c != -1) doc.m_diagramSettings.breakStyle = act->c;
     return Outcome::kRedraw;
 }
 
 Outcome UndoDeleteBreak(CTimingDoc& doc, EditAction* act) {
     TimeBreak* copy = CopyTimeBreak(act->target.As<TimeBreak>());
     if (!copy) return Outcome::kDone;
-    if (!doc.m_timeBreaks) doc.m_timeBreaks = ListCreate();
-    if (!doc.m_timeBreaks || !ListAppend(doc.m_timeBreaks, copy)) {
+    if (!InsertAtPlace(doc.m_timeBreaks, act->b, copy)) {
         FreeTimeBreak(copy);
         return Outcome::kDone;
     }
-    act->before.Borrow(copy);  // redo removes this one
     return Outcome::kRedraw;
 }
 

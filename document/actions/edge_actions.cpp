@@ -1,6 +1,8 @@
 // Edges: transitions moved by a drag or the edge dialog, the state and edge dialogs, contact
 // bounces and clock cycles.
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
@@ -94,7 +96,11 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     SListNode* en = FindEdgeNodeByIndex(w, copy->index);
     if (!en || !StoredAlike(copy, static_cast<const Edge*>(en->item))) return true;
     if (act->t1 == 0.0) return false;
-    if (GetPreviousEdgeNode(w, en)) return true;
+    const SListNode* pn = GetPreviousEdgeNode(w, en);
+    // A bit row shows no transition between two records of one level: its bus would put the
+    // boundary back.
+    if (w->bitRow && pn && static_cast<const Edge*>(pn->item)->state == copy->state) return false;
+    if (pn) return true;
     Commit trial(doc);
     trial.Open();
     ShiftEdgeTime(trial, w, en, act->t1);
@@ -102,6 +108,23 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const bool putBack = !doc.Delays().SettleDelaysInto(trial, w, copy->index - 1) && trial.LeftAsFound();
     trial.Revert();
     return !putBack;
+}
+
+// The delays the step's changed transitions reach hold after it, as propagating them all again
+// would have them; the rows they moved are kept (in kept) as first found, for the undo.
+void SettleDelaysAt(CTimingDoc& doc, EditAction* act, const std::vector<std::pair<Waveform*, std::int32_t>>& moved) {
+    ListHeader* changed = nullptr;
+    doc.Delays().SettleDelaysAtTransitions(moved, &changed);
+    act->kept.TakeList(PayloadKind::kObjectList, changed);
+}
+
+// The rows the step's delays moved, given back as the step found them; whether there were any.
+bool PutBackSettledRows(CTimingDoc& doc, EditAction* act) {
+    if (!act->kept) return false;
+    ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
+    doc.Delays().RestoreWaveformEdges(&kept);
+    FreeWaveformCopies(kept);
+    return true;
 }
 
 Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
@@ -160,13 +183,7 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
     CommitOf(doc).EdgesOnly();  // the rows the delays moved back, and the edge's own
-    bool restored = false;
-    if (act->kept) {
-        ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
-        doc.Delays().RestoreWaveformEdges(&kept);
-        FreeWaveformCopies(kept);
-        restored = true;
-    }
+    const bool restored = PutBackSettledRows(doc, act);
     Waveform* w = ChangedRow(doc, act);
     if (!w) return Outcome::kDone;
     if (auto* former = act->after.As<Edge>()) {
@@ -185,7 +202,8 @@ Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
 }
 
 // ---- Edit State, Edit Edge, Edit Bounce: target the row's name, before the edited record,
-// after the live record as it was ----
+// after the live record as it was; for a bounce, t1 how much it grew and kept the rows the
+// delays it reached moved ----
 
 bool CompleteEditRecord(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const char* name = request.target.Text();
@@ -265,8 +283,14 @@ Outcome PerformEditBounce(CTimingDoc& doc, EditAction* act) {
     const double old = e->duration;
     AssignEdge(w, e, edited);
     act->t1 = e->duration - old;
+    act->kept.Reset();
+    std::vector<std::pair<Waveform*, std::int32_t>> moved{{w, edited->index - 1}};  // its own band
     if (act->t1 > 1.0)
-        if (Edge* next = FindEdgeByIndex(w, edited->index + 2)) next->duration -= act->t1;
+        if (Edge* next = FindEdgeByIndex(w, edited->index + 2)) {
+            next->duration -= act->t1;
+            moved.emplace_back(w, next->index - 1);
+        }
+    SettleDelaysAt(doc, act, moved);
     return Outcome::kRedraw;
 }
 
@@ -274,6 +298,7 @@ Outcome UndoEditBounce(CTimingDoc& doc, EditAction* act) {
     auto* former = act->after.As<Edge>();
     Waveform* w = former ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
+    PutBackSettledRows(doc, act);
     if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
     if (act->t1 > 1.0)
         if (Edge* next = FindEdgeByIndex(w, former->index + 2)) next->duration += act->t1;
@@ -281,7 +306,9 @@ Outcome UndoEditBounce(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-// ---- Add Bounce: target the row's name, before the bounce record to insert ----
+// ---- Add Bounce: target the row's name, before the bounce record to insert (its index the
+// record it goes before; one the row does not have puts it after the last); a the index the
+// bounce took, which undo takes out; kept the rows the delays it reached moved ----
 
 bool CompleteAddBounce(CTimingDoc&, EditAction* act, EditRequest& request) {
     act->target.Take(HeapName(request.target.Text()));
@@ -299,18 +326,26 @@ Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
     // A bounce put right after another leaves no transition between them.
     SListNode* at = FindEdgeNodeByIndex(w, bounce->index);
     TransitionsBeside beside(doc, w, at ? bounce->index : 2 * ListCount(w->edges));
+    act->kept.Reset();
+    std::vector<std::pair<Waveform*, std::int32_t>> moved;
     if (SListNode* en = at) {
         auto* e = static_cast<Edge*>(en->item);
         ListInsert(w->edges, en, kInsertBefore, copy);
         e->duration -= bounce->duration;
         RenumberEdges(w);
         doc.Timing().ShiftEdgeReferences(w, e->index - 2, 1);
+        moved.emplace_back(w, e->index - 1);  // the record after the bounce starts later
     } else {
         ListAppend(w->edges, copy);
         RenumberEdges(w);
     }
+    act->a = copy->index;
+    // The bounce's opening transition takes the record's own band: the delays ending there, and
+    // those the later start reaches, hold after the step.
+    moved.emplace_back(w, copy->index - 1);
+    SettleDelaysAt(doc, act, moved);
     doc.Buses().UpdateBusRows(w);
-    beside.TakeOffGone(act->after, act->kept);
+    beside.TakeOffGone(act->after, act->takenBands);
     return Outcome::kRedraw;
 }
 
@@ -318,8 +353,9 @@ Outcome UndoAddBounce(CTimingDoc& doc, EditAction* act) {
     auto* bounce = act->before.As<Edge>();
     Waveform* w = bounce ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
-    PutTakenOffBack(doc, w->name, act->kept, act->after);
-    SListNode* en = FindEdgeNodeByIndex(w, bounce->index);
+    PutTakenOffBack(doc, w->name, act->takenBands, act->after);
+    PutBackSettledRows(doc, act);
+    SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
     SListNode* following = en->next;
     ListRemove(w->edges, en, FreeEdge);

@@ -34,7 +34,8 @@ Outcome LaidOut(CTimingDoc& doc) {
 }
 
 // ---- Add: target the new object. Edit: target the live one's copy, before the edited one.
-// Delete: target its copy. ----
+// Delete: target its copy; b its place in the list, where undo puts it back (lanes are handed
+// out in list order, and the file keeps it). ----
 
 template <class T>
 bool CompleteAdd(CTimingDoc&, EditAction* act, EditRequest& request) {
@@ -68,6 +69,23 @@ Outcome AddTarget(CTimingDoc& doc, EditAction* act) {
 template <class T>
 Outcome RemoveTarget(CTimingDoc& doc, EditAction* act) {
     Kind<T>().RemoveLike(ListOf(doc, Kind<T>()), act->target.As<T>());
+    return LaidOut(doc);
+}
+
+template <class T>
+Outcome DeleteTarget(CTimingDoc& doc, EditAction* act) {
+    ListHeader*& list = ListOf(doc, Kind<T>());
+    if (SListNode* n = Kind<T>().find(act->target.As<T>()->name, list)) {
+        act->b = PlaceInList(list, n);
+        ListRemove(list, n, Kind<T>().release);
+    }
+    return LaidOut(doc);
+}
+
+template <class T>
+Outcome UndoDeleteTarget(CTimingDoc& doc, EditAction* act) {
+    if (T* copy = Kind<T>().copy(act->target.As<T>()))
+        if (!InsertAtPlace(ListOf(doc, Kind<T>()), act->b, copy)) Kind<T>().release(copy);
     return LaidOut(doc);
 }
 
@@ -133,8 +151,8 @@ std::span<const ActionKind> EventActionKinds() {
         {.code = kActEditSampleEvent, .texts = {{62060, "Edit Sample Event"}},
          .complete = CompleteEdit<SampleEvent>, .perform = PerformEdit<SampleEvent>, .undo = UndoEdit<SampleEvent>},
         {.code = kActDeleteSampleEvent, .texts = {{62061, "Delete Sample Event"}},
-         .complete = CompleteDelete<SampleEvent>, .perform = RemoveTarget<SampleEvent>,
-         .undo = AddTarget<SampleEvent>},
+         .complete = CompleteDelete<SampleEvent>, .perform = DeleteTarget<SampleEvent>,
+         .undo = UndoDeleteTarget<SampleEvent>},
         {.code = kActMoveSampleEventText, .texts = {{62179, "Move Sample Event Text"}},
          .complete = CompleteWithName, .perform = MoveTextStep<MoveSampleEventText, false>,
          .undo = MoveTextStep<MoveSampleEventText, true>},
@@ -143,7 +161,8 @@ std::span<const ActionKind> EventActionKinds() {
         {.code = kActEditFlag, .texts = {{62172, "Edit Flag"}},
          .complete = CompleteEdit<FlagEvent>, .perform = PerformEdit<FlagEvent>, .undo = UndoEdit<FlagEvent>},
         {.code = kActDeleteFlag, .texts = {{62173, "Delete Flag"}},
-         .complete = CompleteDelete<FlagEvent>, .perform = RemoveTarget<FlagEvent>, .undo = AddTarget<FlagEvent>},
+         .complete = CompleteDelete<FlagEvent>, .perform = DeleteTarget<FlagEvent>,
+         .undo = UndoDeleteTarget<FlagEvent>},
         {.code = kActMoveFlag, .texts = {{62074, "Move Flag"}},
          .complete = CompleteWithName, .perform = PerformMoveFlag, .undo = UndoMoveFlag, .suffix = QuotedTarget},
         {.code = kActMoveFlagText, .texts = {{62178, "Move Text Flag"}},

@@ -372,10 +372,13 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     if (detached) ListDestroy(detached, nullptr);
     act->kept.TakeList(PayloadKind::kObjectList, kept);
     act->written.TakeList(PayloadKind::kSimpleList, written.Release());
+    if (const auto* former = act->before.As<Waveform>())
+        TakeGridDefaults(doc, act, w->gridLineStyle, w->gridLineWidth, former->gridLineStyle, former->gridLineWidth);
     return Outcome::kRedraw;
 }
 
 Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
+    GiveBackGridDefaults(doc, act);
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
@@ -407,7 +410,7 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-// ---- Add signal: target the new row, before its name ----
+// ---- Add signal: target the new row, before its name; formerGrid (TakeGridDefaults) ----
 
 bool CompleteAddSignal(CTimingDoc&, EditAction* act, EditRequest& request) {
     auto* added = request.target.ReleaseAs<Waveform>();
@@ -429,11 +432,13 @@ Outcome PerformAddSignal(CTimingDoc& doc, EditAction* act) {
     BuildClockEdges(w, end, unit);
     MarkGridEdges(w);
     doc.Buses().UpdateBusRows(w);
+    TakeGridDefaults(doc, act, w->gridLineStyle, w->gridLineWidth);
     doc.Views().ScrollAllViews(-1, false);
     return Outcome::kDone;
 }
 
 Outcome UndoAddSignal(CTimingDoc& doc, EditAction* act) {
+    GiveBackGridDefaults(doc, act);
     SListNode* n = FindWaveformByName(act->before.Text(), doc.m_waveforms);
     if (!n) return Outcome::kRedraw;
     doc.Buses().RemoveBusBitRows(n);
@@ -549,7 +554,8 @@ Outcome UndoSearchReplace(CTimingDoc& doc, EditAction* act) {
 }
 
 // ---- Convert signal: a = the new kind, b = the former kind; before the row's copy (or, into a
-// custom ruler, the converted row itself), after the new ruler's name, kept the references ----
+// custom ruler, the converted row itself), after the new ruler's name, kept the references (the
+// Snap to Clock mark among them); c 1 when the clock, made a signal or a bus, took the mark ----
 
 bool CompleteConvert(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const char* name = request.target.Text();
@@ -613,6 +619,9 @@ Outcome PerformConvert(CTimingDoc& doc, EditAction* act) {
     }
     act->before.Take(CopyWaveform(w, 1));
     w->kind = act->a;
+    char (&marked)[kNameSize] = doc.m_diagramSettings.markedWaveform;
+    act->c = act->b == kKindClock && marked[0] && NamesEqual(marked, w->name) ? 1 : 0;
+    if (act->c) marked[0] = '\0';
     if (w->kind == kKindBus) {
         w->condensed = 1;
         w->bitCount = 1;
@@ -658,6 +667,7 @@ Outcome UndoConvert(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (n && act->before) AssignWaveform(static_cast<Waveform*>(n->item), act->before.As<Waveform>());
     act->before.Reset();
+    if (n && act->c) CopyName(doc.m_diagramSettings.markedWaveform, static_cast<Waveform*>(n->item)->name);
     return Outcome::kRedraw;
 }
 
@@ -684,7 +694,7 @@ Outcome UndoSetFlag(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-// ---- Add Custom Ruler: target the new ruler, before its name ----
+// ---- Add Custom Ruler: target the new ruler, before its name; formerGrid (TakeGridDefaults) ----
 
 bool CompleteAddCustomRuler(CTimingDoc&, EditAction* act, EditRequest& request) {
     auto* added = request.target.ReleaseAs<CustomRuler>();
@@ -701,11 +711,13 @@ Outcome PerformAddCustomRuler(CTimingDoc& doc, EditAction* act) {
         return Outcome::kDone;
     }
     RebuildRulerGraduations(r, -1);
+    TakeGridDefaults(doc, act, r->verticalLineStyle, r->graduationWidth);
     doc.Views().ScrollAllViews(-1, false);
     return Outcome::kDone;
 }
 
 Outcome UndoAddCustomRuler(CTimingDoc& doc, EditAction* act) {
+    GiveBackGridDefaults(doc, act);
     if (SListNode* n = FindCustomRulerByName(act->before.Text(), doc.m_waveforms, 0))
         ListRemove(doc.m_waveforms, n, FreeWaveformItem);
     return Outcome::kRedraw;
@@ -746,10 +758,13 @@ Outcome PerformEditRuler(CTimingDoc& doc, EditAction* act) {
             g->labelType = r->labelType;
             SetHeapText(&g->text, r->labelText);
         }
+    TakeGridDefaults(doc, act, r->verticalLineStyle, r->graduationWidth, former->verticalLineStyle,
+                     former->graduationWidth);
     return Outcome::kRedraw;
 }
 
 Outcome UndoEditRuler(CTimingDoc& doc, EditAction* act) {
+    GiveBackGridDefaults(doc, act);
     auto* edited = act->before.As<CustomRuler>();
     auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(edited->name, doc.m_waveforms, 0));
     if (!r) return Outcome::kDone;

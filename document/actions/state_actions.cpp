@@ -1,6 +1,7 @@
 // States: adding, deleting and changing the level of states, pulses, and smoothing rows.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,15 +271,26 @@ Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     return RowEdited(doc);
 }
 
-Outcome PerformSmoothAll(CTimingDoc& doc, EditAction*) {
+// The rows smoothed, their references renumbered kept for the undo; nothing to smooth records
+// nothing. Each row about to merge records is told to the commit first, so that a shown bus is
+// kept for the undo as it was, before its bit rows follow the merge.
+Outcome SmoothRowsOf(CTimingDoc& doc, EditAction* act, const std::vector<Waveform*>& rows) {
+    for (Waveform* w : rows)
+        if (DiagramTiming::HasLevelsToMerge(w)) CommitOf(doc).Modify(w);
+    auto renumbered = std::make_shared<EdgeReferenceWrites>();
+    if (!doc.Timing().SmoothRows(rows, renumbered.get())) return Outcome::kRefused;
+    act->renumberedReferences = std::move(renumbered);
+    return Outcome::kRedraw;
+}
+
+Outcome PerformSmoothAll(CTimingDoc& doc, EditAction* act) {
     std::vector<Waveform*> rows;  // smoothed together: one pass over references, one layout
     for (void* item : SItems<void>(doc.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
         if (!w->locked && !w->bitRow) rows.push_back(w);
     }
-    // Nothing to smooth: nothing recorded.
-    return doc.Timing().SmoothRows(rows) ? Outcome::kRedraw : Outcome::kRefused;
+    return SmoothRowsOf(doc, act, rows);
 }
 
 Outcome PerformSmoothSignal(CTimingDoc& doc, EditAction* act) {
@@ -287,7 +299,7 @@ Outcome PerformSmoothSignal(CTimingDoc& doc, EditAction* act) {
         SListNode* n = FindWaveformByName(pair->name, doc.m_waveforms);
         if (n && !static_cast<Waveform*>(n->item)->bitRow) rows.push_back(static_cast<Waveform*>(n->item));
     }
-    return doc.Timing().SmoothRows(rows) ? Outcome::kRedraw : Outcome::kRefused;
+    return SmoothRowsOf(doc, act, rows);
 }
 
 Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
@@ -363,13 +375,21 @@ Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
     return RowEdited(doc);
 }
 
+// The records split again as the copies had them; the references the smoothing renumbered take
+// back exactly the numbers they had (one on a transition the merge took away has no other way
+// back to it).
+void WriteBackSmoothedReferences(CTimingDoc& doc, const EditAction& act) {
+    if (act.renumberedReferences) doc.Timing().WriteBackEdgeReferences(*act.renumberedReferences);
+}
+
 Outcome UndoSmoothAll(CTimingDoc& doc, EditAction* act) {
     RelationshipLayout::LayoutBatch batch(doc.Layout());  // one layout for all the rows
     for (void* item : SItems<void>(doc.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
-        if (!w->locked) doc.Timing().UnsmoothWaveform(w, act->target.List());
+        if (!w->locked) doc.Timing().UnsmoothWaveform(w, act->target.List(), false);
     }
+    WriteBackSmoothedReferences(doc, *act);
     return Outcome::kRedraw;
 }
 
@@ -377,8 +397,9 @@ Outcome UndoSmoothSignal(CTimingDoc& doc, EditAction* act) {
     RelationshipLayout::LayoutBatch batch(doc.Layout());
     for (Waveform* copy : SItems<Waveform>(act->before.List())) {
         SListNode* n = FindWaveformByName(copy->name, doc.m_waveforms);
-        if (n) doc.Timing().UnsmoothWaveform(static_cast<Waveform*>(n->item), act->before.List());
+        if (n) doc.Timing().UnsmoothWaveform(static_cast<Waveform*>(n->item), act->before.List(), false);
     }
+    WriteBackSmoothedReferences(doc, *act);
     return Outcome::kRedraw;
 }
 

@@ -94,6 +94,5 @@ void EditTimeBreakProperties(CTimingDoc& doc, double time) {
         return;
     }
     // The next break inserted takes the style chosen last.
-    ContentOf(doc).m_diagramSettings.breakStyle = f.m_style;
-    EditsOf(doc).ModifyTimeBreak(newTime, time, f.m_style);
+    EditsOf(doc).ModifyTimeBreak(newTime, time, f.m_style, true);
 }

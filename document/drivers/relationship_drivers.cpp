@@ -268,6 +268,17 @@ void AttachAnnotationToNearestEdge(CTimingDoc& doc, Annotation* a, const double*
     a->edgeIndex = nearestEdge;
 }
 
+namespace {
+bool AnchorExists(const CTimingDoc& doc, const Annotation& a) {
+    const SListNode* n = a.rowName[0] ? FindWaveformByName(a.rowName, ContentOf(doc).m_waveforms) : nullptr;
+    if (!n) return false;
+    // As the nearest edge is sought: a record that opens a transition the row shows.
+    const auto* w = static_cast<const Waveform*>(n->item);
+    return a.edgeIndex == kAnyEdge || a.snapTarget != 0 ||
+           (FindEdgeByIndex(w, a.edgeIndex + 1) && (a.edgeIndex == -1 || TransitionShows(w, a.edgeIndex)));
+}
+}  // namespace
+
 bool ApplyAnnotationChanges(CTimingDoc& doc, const AnnotationPropFields& dlg) {
     Annotation* live = dlg.m_annotation;
     if (!live) return false;
@@ -275,7 +286,11 @@ bool ApplyAnnotationChanges(CTimingDoc& doc, const AnnotationPropFields& dlg) {
     if (!copy) throw -3;
     try {
         ApplyAnnotationPropDlg(doc, copy, dlg);
-        if (copy->attachMode != 0) AttachAnnotationToNearestEdge(doc, copy, nullptr);
+        // A tie the dialog left as it was keeps the edge it names, wherever the note stands: only a
+        // new tie, or one whose edge is gone, is made to the nearest edge.
+        const bool tieKept = live->attachMode != 0 && copy->attachMode == live->attachMode &&
+                             copy->snapTarget == live->snapTarget && AnchorExists(doc, *live);
+        if (copy->attachMode != 0 && !tieKept) AttachAnnotationToNearestEdge(doc, copy, nullptr);
     } catch (...) {
         FreeAnnotation(copy);
         throw;

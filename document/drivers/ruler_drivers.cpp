@@ -91,12 +91,6 @@ void ApplyCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* copy, const CustomRul
     SetCustomRulerText(copy, dlg.m_labelText.c_str());
     copy->font = dlg.m_font;
     copy->fontColour = dlg.m_fontColour;
-    // The next ruler and waveform start with these: a new ruler's, or those the dialog changed.
-    const CustomRuler* before = dlg.m_ruler;
-    if (before && copy->verticalLineStyle == before->verticalLineStyle && copy->graduationWidth == before->graduationWidth)
-        return;
-    ContentOf(doc).m_diagramSettings.gridType = copy->verticalLineStyle;
-    ContentOf(doc).m_diagramSettings.gridWidth = copy->graduationWidth;
 }
 
 bool ApplyCustomRulerChanges(CTimingDoc& doc, const CustomRulerPropFields& dlg) {

@@ -20,12 +20,19 @@ struct ContactBouncePropFields {
     std::string m_peaks;
     std::string m_bounceTime;  // whole display units
     // As filled: left so, the stored times are kept exactly.
-    std::string m_shownBounceTime, m_shownEndJitter, m_shownStartJitter;
+    std::string m_shownBounceTime, m_shownEndJitter, m_shownStartJitter, m_shownPeaks;
     int m_carriedMark = 0;     // edge fields carried back unchanged
     int m_carriedValue = -1;
     Waveform* m_waveform = nullptr;
     const Edge* m_nextEdge = nullptr;  // the state after the bounce, or none
     double m_unitFactor = 1.0;         // femtoseconds per display unit
+    // An edited bounce's length, in femtoseconds (0 for a new one): it grows into the state
+    // after it, and one left as shown is kept as it is stored.
+    double m_ownLength = 0.0;
+    bool Unchanged() const {
+        return m_bounceTime == m_shownBounceTime && m_endJitter == m_shownEndJitter &&
+               m_startJitter == m_shownStartJitter && m_peaks == m_shownPeaks;
+    }
 };
 
 struct ClockCyclesPropFields {

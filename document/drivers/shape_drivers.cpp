@@ -28,7 +28,7 @@ void FillContactBouncePropDlg(CTimingDoc& doc, const Edge& bounce, ContactBounce
     dlg.m_bounceTime = dlg.m_shownBounceTime = WholeUnits(ContentOf(doc), bounce.duration);
     dlg.m_endJitter = dlg.m_shownEndJitter = WholeUnits(ContentOf(doc), bounce.minUncertainty);
     dlg.m_startJitter = dlg.m_shownStartJitter = WholeUnits(ContentOf(doc), bounce.maxUncertainty);
-    dlg.m_peaks = FormatInt(bounce.peakCount);
+    dlg.m_peaks = dlg.m_shownPeaks = FormatInt(bounce.peakCount);
     dlg.m_carriedMark = bounce.gridPosition;
     dlg.m_carriedValue = bounce.labelType;
     dlg.m_unitFactor = ContentOf(doc).ShownUnitFactor();
@@ -70,6 +70,7 @@ void EditContactBounceProperties(CTimingDoc& doc, Waveform* w, std::int32_t edge
             FillContactBouncePropDlg(doc, *live, f);
             f.m_waveform = w;
             f.m_nextEdge = FindEdgeByIndex(w, edgeIndex + 2);
+            f.m_ownLength = live->duration;
         },
         [&](CTimingDoc& d, const ContactBouncePropFields& f) {
             Edge* copy = CopyEdge(live);

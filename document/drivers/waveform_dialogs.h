@@ -146,6 +146,11 @@ struct EdgePropFields {
     int m_initialTime = 0;
     // The bounds as filled: a text left as shown keeps the stored bound exactly.
     std::string m_shownEarliest, m_shownLatest;
+    // The bounds are not the edge's own (a bit row's bus or a delay's range gives them, and the
+    // dialog shows them greyed): whatever the fields hold, the stored ones stay.
+    bool m_bandGiven = false;
+    bool EarliestKept() const { return m_bandGiven || m_earliestText == m_shownEarliest; }
+    bool LatestKept() const { return m_bandGiven || m_latestText == m_shownLatest; }
     // The time text is still as it was shown (the edge's own time, whole or not).
     bool TimeKept() const { return m_timeText == m_shownTime; }
     // The time asked for, in whole display units: the edge's own (rounded) when left as shown.

@@ -7,6 +7,7 @@
 #include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_content.h"
+#include "document/diagram_parameters.h"
 #include "document/diagram_timing.h"
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
@@ -116,14 +117,6 @@ void ClearClockFields(Waveform* copy) {
     copy->dutyCycle = 0;
 }
 
-// The next new waveform starts with this row's grid line style and width: a new row's, or those
-// the dialog changed (a row left as it was keeps the diagram's defaults as they are).
-void TakeGridDefaults(CTimingDoc& doc, const Waveform* w, const Waveform* before) {
-    if (before && w->gridLineStyle == before->gridLineStyle && w->gridLineWidth == before->gridLineWidth) return;
-    ContentOf(doc).m_diagramSettings.gridType = w->gridLineStyle;
-    ContentOf(doc).m_diagramSettings.gridWidth = w->gridLineWidth;
-}
-
 // Whether the delays held by the clock's edges can follow its new timing, the copy. The check
 // runs with the copy under the clock's old name, so that the delays find it; the table and the
 // check read one delay index, as only edge durations change between them. It moves the delays'
@@ -172,7 +165,10 @@ bool CopyApplyRecord(CTimingDoc& doc, const Fields& dlg, int reset, Applier appl
     Waveform* copy = CopyWaveform(live, 1);
     if (!copy) throw -3;
     apply(doc, copy, dlg);
-    if (!reset && StoredAlike(copy, live)) {
+    // Edges that already take the row's uncertainties are not changed by giving them back to it.
+    if (reset)
+        for (Edge* e : SItems<Edge>(copy->edges)) e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
+    if (StoredAlike(copy, live)) {
         FreeWaveformItem(copy);  // nothing changed: nothing to record
         return true;
     }
@@ -214,10 +210,13 @@ void ApplySignalPropDlg(CTimingDoc& doc, Waveform* copy, const SignalPropFields&
     copy->kind = kKindSignal;
     copy->initialState = StateFromChoiceIndex(dlg.m_initialState);
     ApplyArrows(copy, dlg.m_arrowInitialize, dlg.m_arrowFalling, dlg.m_arrowRising);
-    ClearBusFields(copy);
-    ClearClockFields(copy);
+    // A row made of a bus or a clock keeps those fields, which this dialog neither shows nor
+    // changes; a new row starts without them.
+    if (!dlg.m_waveform) {
+        ClearBusFields(copy);
+        ClearClockFields(copy);
+    }
     ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, false);
-    TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
 
 bool ApplySignalChanges(CTimingDoc& doc, const SignalPropFields& dlg) {
@@ -254,9 +253,8 @@ void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg) 
     copy->condensed = dlg.m_expanded ? 0 : 1;
     copy->radix = dlg.m_radix >= 0 && dlg.m_radix <= 3 ? dlg.m_radix : 0;
     CopyName(copy->initialValue, dlg.m_initialValue.c_str());
-    ClearClockFields(copy);
+    if (!dlg.m_waveform) ClearClockFields(copy);  // a row made of a clock keeps them, as above
     ApplyGrid(copy, 0, dlg.m_gridBlock, false);
-    TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
 
 bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg) {
@@ -350,7 +348,6 @@ WaveformCopy ClockCopy(CTimingDoc& doc, const ClockPropFields& dlg) {
 
 void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) {
     WriteClockFields(doc, copy, dlg);
-    TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
 
 std::string ClockChangeRefusal(CTimingDoc& doc, const ClockPropFields& dlg) {
@@ -369,7 +366,6 @@ bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
         ShowMessage(refusal, "Error found", kMsgOk | kMsgIconError);
         return false;
     }
-    TakeGridDefaults(doc, copy.get(), live);
     EditsOf(doc).EditWaveform(copy.release(), live->name, 0);
     return true;
 }
@@ -386,6 +382,7 @@ void FillEdgePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, EdgeP
     auto bound = [&](double value) { return value < 0.0 ? std::string("Default") : DisplayText(doc, value); };
     dlg.m_earliestText = dlg.m_shownEarliest = bound(e->minUncertainty);
     dlg.m_latestText = dlg.m_shownLatest = bound(e->maxUncertainty);
+    dlg.m_bandGiven = w->bitRow || ParametersOf(doc).IsEdgeUncertaintyFromDelay(w, &edgeIndex);
     dlg.m_labelIndex = dlg.m_labelTypes.ShownIndex(e->labelType);
     dlg.m_locked = e->locked;
     dlg.m_arrowHead = e->arrowHead;
@@ -408,8 +405,8 @@ void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, Stat
     dlg.m_labelText = e->ValueExpr() ? e->ValueExpr() : "";
 }
 
-double TypedEdgeBound(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
-    if (text == shown) return stored;
+double TypedEdgeBound(const CTimingDoc& doc, const std::string& text, bool kept, double stored) {
+    if (kept) return stored;
     return FoldedName(text).find("default") != std::string::npos ? kUncertaintyUnset
                                                                   : LeadingDouble(text.c_str()) * ContentOf(doc).ShownUnitFactor();
 }
@@ -441,13 +438,15 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
         copy->arrowHead = dlg.m_arrowHead;
         copy->locked = dlg.m_locked;
         copy->gridMark = dlg.m_showGrid;
-        copy->maxUncertainty = TypedEdgeBound(doc, dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
-        copy->minUncertainty = TypedEdgeBound(doc, dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
         // No label picked: the edge keeps its own label, type and text, which this dialog cannot show.
         if (dlg.m_labelIndex >= 0) {
             copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
             SetEdgeHeapText(copy, &EdgeTexts::valueExpr, dlg.m_labelText.c_str());
         }
+    }
+    if (!dlg.m_bandGiven) {
+        copy->maxUncertainty = TypedEdgeBound(doc, dlg.m_latestText, dlg.LatestKept(), live->maxUncertainty);
+        copy->minUncertainty = TypedEdgeBound(doc, dlg.m_earliestText, dlg.EarliestKept(), live->minUncertainty);
         sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
     }
     const int time = dlg.TypedTime();
@@ -473,15 +472,13 @@ bool ApplyToState(CTimingDoc& doc, const StatePropFields& dlg) {
     // A contact bounce shows as Invalid; left so, it stays a bounce with its peaks and jitters.
     if (!(live->state == kStateBounce && dlg.m_stateIndex == StateChoiceIndex(kStateBounce)))
         copy->state = StateFromChoiceIndex(dlg.m_stateIndex);
-    // A bit row holds its bus's records in every field but the state: the rest the bus decides
-    // (the dialog shows it greyed), and following the bus would put it back.
-    if (!w->bitRow) {
-        copy->dashed = dlg.m_dashed;
-        // No label picked: the state keeps its own label, type and text, which this dialog cannot show.
-        if (dlg.m_labelIndex >= 0) {
-            copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
-            SetEdgeExpressionText(copy, dlg.m_labelText.c_str());
-        }
+    // A bit row holds its bus's records in every field but the state (the dialog shows the rest
+    // greyed): what else it was given, the bus would take back.
+    if (!w->bitRow) copy->dashed = dlg.m_dashed;
+    // No label picked: the state keeps its own label, type and text, which this dialog cannot show.
+    if (dlg.m_labelIndex >= 0 && !w->bitRow) {
+        copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+        SetEdgeExpressionText(copy, dlg.m_labelText.c_str());
     }
     if (StoredAlike(copy, live)) {
         FreeEdge(copy);

@@ -34,9 +34,9 @@ bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg);
 
 void FillEdgePropDlg(CTimingDoc& doc, Waveform* waveform, std::int32_t edgeIndex, EdgePropFields& dlg);
 void FillStatePropDlg(CTimingDoc& doc, Waveform* waveform, std::int32_t edgeIndex, StatePropFields& dlg);
-// An edge's bound as typed in display units ("Default": unset), or the stored bound when the
-// text is as it was shown.
-double TypedEdgeBound(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored);
+// An edge's bound as typed in display units ("Default": unset), or the stored bound when kept
+// (EdgePropFields::EarliestKept, LatestKept).
+double TypedEdgeBound(const CTimingDoc& doc, const std::string& text, bool kept, double stored);
 // Record the edge's or state's dialog as one "Edit Edge" or "Edit State" action.
 bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg);
 bool ApplyToState(CTimingDoc& doc, const StatePropFields& dlg);

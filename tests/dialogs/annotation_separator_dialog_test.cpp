@@ -87,6 +87,40 @@ TEST_F(AnnotationDialog, EmptyTextIsRefusedAndApplyRecordsOnceAndTiesToTheNeares
     EXPECT_EQ(ListCount(doc.History().Records()), 1);
 }
 
+// A note tied to an edge of A but standing at B's edge: OK'd with its tie as it was, it stays tied
+// to A; a tie changed, or one whose edge is gone, goes to the nearest edge.
+TEST_F(AnnotationDialog, AnOkKeepsTheTiedEdgeUnlessTheTieChangesOrItsEdgeIsGone) {
+    using namespace annotation_dlg;
+    struct Case {
+        const char* what;
+        int click;             // 0: none
+        std::int32_t edge;     // A's transition the note names
+        const char* row;       // tied to after OK
+        const char* undo;
+    } cases[] = {
+        {"as opened", 0, 1, "A", "(none)"},
+        {"snap clicked", kSnap, 1, "B", "Edit Annotation"},
+        {"edge gone", 0, 7, "B", "Edit Annotation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        note->x = 16 * kNs;
+        note->y = -GetWaveformTop(b, doc.m_waveforms, 0, GetDefaultWaveformHeight());
+        CopyName(note->rowName, "A");
+        note->edgeIndex = c.edge;
+        host.Then([&](Dialog& d) {
+            if (c.click) d.Click(c.click);
+            d.Press(kIdOk);
+        });
+        EditAnnotationProperties(doc, note);
+        EXPECT_STREQ(note->rowName, c.row);
+        EXPECT_EQ(note->edgeIndex, 1);
+        EXPECT_EQ(UndoText(), c.undo);
+        if (UndoText() != "(none)") doc.History().Undo();
+        note = static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
+    }
+}
+
 // A record that starts where the state does not change opens no transition: a note is never tied
 // there, whatever lies nearest.
 TEST_F(AnnotationDialog, TiesOnlyToATransitionTheRowShows) {

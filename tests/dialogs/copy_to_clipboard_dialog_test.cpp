@@ -2,6 +2,10 @@
 #include "tests/dialogs/dialog_fixture.h"
 #include "platform/number_format.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 using namespace clip_dlg;
 
@@ -148,6 +152,114 @@ TEST_F(ClipboardDialog, OkAsksTheCallerAndARefusalKeepsTheDialogOpen) {
     EXPECT_FALSE(dlg.IsOpen());
     EXPECT_EQ(dlg.Result(), kIdOk);
     EXPECT_EQ(asked, (std::vector<std::string>{"110 0", "4800 1"}));
+}
+
+// The caller's offer for this fixture's rows: 100 mm a row from the first to the last chosen.
+std::string RowsOffer(const CopyToClipboardFields& typed) {
+    const std::vector<std::string> rows = {"a", "b", "d"};
+    int first = 0, last = 2;
+    for (int i = 0; i < 3; ++i) {
+        if (rows[static_cast<std::size_t>(i)] == typed.m_firstWaveform) first = i;
+        if (rows[static_cast<std::size_t>(i)] == typed.m_lastWaveform) last = i;
+    }
+    return std::to_string(100 * (last - first + 1));
+}
+
+// Other rows chosen ask for the height again, as a width does, while the height is the one
+// offered; so do the time range and what the picture includes. OK then takes the height offered
+// without measuring the picture again; a height typed over the offer stays and is checked.
+TEST_F(ClipboardDialog, OtherRowsAskForTheHeightAgain) {
+    int offers = 0, checks = 0;
+    dlg.m_heightOffer = [&](const CopyToClipboardFields& typed) {
+        ++offers;
+        return RowsOffer(typed);
+    };
+    dlg.m_refusal = [&](const CopyToClipboardFields& typed) {
+        ++checks;
+        return LeadingInt(typed.m_height.c_str()) < LeadingInt(RowsOffer(typed).c_str()) ? std::string("too low")
+                                                                                          : std::string();
+    };
+    dlg.m_firstWaveform = "d";
+    dlg.m_lastWaveform = "d";
+    dlg.m_height = "100";  // as the caller offered it for "d" alone
+    dlg.Open();
+    dlg.Press(kAllWaveforms);
+    EXPECT_EQ(dlg.Text(kHeight), "300");
+    dlg.Select(kTo, 1);  // a..b
+    EXPECT_EQ(dlg.Text(kHeight), "200");
+    dlg.Select(kFrom, 1);  // b..d
+    EXPECT_EQ(dlg.Text(kHeight), "200");
+    const int byRows = offers;
+    dlg.Click(kDelays);
+    dlg.Type(kTimeTo, "400");
+    dlg.Press(kAllTime);
+    EXPECT_EQ(offers, byRows + 3);
+    dlg.Press(kIdOk);
+    EXPECT_FALSE(dlg.IsOpen()) << (Shown().empty() ? "" : Shown()[0]);
+    EXPECT_EQ(dlg.m_height, "200");
+    EXPECT_EQ(checks, 0);
+    // Typed over: other rows leave it, and OK checks it.
+    dlg.Open();
+    dlg.Type(kHeight, "150");
+    offers = 0;
+    dlg.Press(kAllWaveforms);
+    EXPECT_EQ(dlg.Text(kHeight), "150");
+    EXPECT_EQ(offers, 0);
+    dlg.Press(kIdOk);
+    EXPECT_TRUE(dlg.IsOpen());
+    EXPECT_EQ(Shown(), std::vector<std::string>{"too low"});
+    EXPECT_EQ(checks, 1);
+}
+
+// The window of a dialog, which runs what waits for a pause in the typing only when the pause
+// comes.
+class PausingWindow : public ControlObserver {
+public:
+    void ControlChanged(int) override {}
+    void DialogEnded(int) override { waiting = nullptr; }
+    bool RunWhenInputPauses(std::function<void()>& task) override {
+        waiting = std::move(task);
+        return true;
+    }
+    void Pause() {
+        std::function<void()> task = std::move(waiting);
+        waiting = nullptr;
+        if (task) task();
+    }
+    std::function<void()> waiting;
+};
+
+// Shown in a window, the keys of a width typed ask for no height: the height is offered once the
+// typing pauses, for the width then typed. OK before the pause takes the offer for the values
+// typed, measured once.
+TEST_F(ClipboardDialog, TheHeightIsOfferedOnceTheTypingPauses) {
+    std::vector<std::string> asked;
+    int checks = 0;
+    dlg.m_heightOffer = [&](const CopyToClipboardFields& typed) {
+        asked.push_back(typed.m_width);
+        return std::to_string(LeadingInt(typed.m_width.c_str()) / 2);
+    };
+    dlg.m_refusal = [&](const CopyToClipboardFields&) {
+        ++checks;
+        return std::string();
+    };
+    PausingWindow window;
+    dlg.SetObserver(&window);
+    dlg.Open();
+    for (const char* typed : {"3", "30", "300"}) dlg.Type(kWidth, typed);
+    EXPECT_EQ(asked, std::vector<std::string>{});
+    EXPECT_EQ(dlg.Text(kHeight), "100");
+    window.Pause();
+    EXPECT_EQ(asked, std::vector<std::string>{"300"});
+    EXPECT_EQ(dlg.Text(kHeight), "150");
+    for (const char* typed : {"2", "24", "240"}) dlg.Type(kWidth, typed);
+    dlg.Press(kIdOk);
+    EXPECT_FALSE(dlg.IsOpen());
+    EXPECT_EQ(asked, (std::vector<std::string>{"300", "240"}));
+    EXPECT_EQ(dlg.m_height, "120");
+    EXPECT_EQ(checks, 0);
+    EXPECT_FALSE(window.waiting) << "a task left waiting after the dialog ended";
+    dlg.SetObserver(nullptr);
 }
 
 }  // namespace

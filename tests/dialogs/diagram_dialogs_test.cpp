@@ -75,6 +75,12 @@ TEST_F(DiagramDialogsTest, ATimeBreakIsNotMovedOntoAnotherBreak) {
     EXPECT_EQ(doc.m_diagramSettings.breakStyle, 1) << "the style of the next break inserted";
     EXPECT_EQ(UndoText(), "Edit Break");
     EXPECT_EQ(Shown().size(), 1u);
+    // The diagram's style, which its file keeps, is part of the step.
+    doc.History().Undo();
+    EXPECT_EQ(doc.FindTimeBreakAt(50 * kNs)->style, 0);
+    EXPECT_EQ(doc.m_diagramSettings.breakStyle, 0);
+    doc.History().Redo();
+    EXPECT_EQ(doc.m_diagramSettings.breakStyle, 1);
 }
 
 TEST_F(DiagramDialogsTest, SearchAndReplaceRenamesTheRows) {

@@ -8,6 +8,7 @@
 #include "platform/binary_stream.h"
 #include "tests/document/hand_written_edges.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/document/edit_fixture.h"
 
 namespace {
 using namespace edge_dlg;
@@ -303,6 +304,28 @@ TEST_F(EdgeDialog, OnABitRowOnlyTheTimeIsTheRowsOwn) {
         EXPECT_EQ(unknown->minUncertainty, kUncertaintyUnset) << index;
         EXPECT_EQ(unknown->maxUncertainty, kUncertaintyUnset) << index;
         EXPECT_EQ(unknown->Text(), nullptr) << index;
+    }
+}
+
+// A band a delay's range gives is the delay's: the bounds are greyed, and bounds typed there
+// anyway (even ones the checks would refuse) are kept out, so that the OK records nothing.
+TEST_F(EdgeDialog, ABandADelaysRangeGivesStaysTheDelays) {
+    AddSignal("other", {{kStateLow, 5}, {kStateHigh, 60}});
+    AddDelay("R", "other", 1, "sig", 5, "[35, 37]");
+    const auto before = DesignBytes(doc);
+    for (const char* latest : {"2", "abc"}) {
+        host.Then([latest](Dialog& d) {
+            EXPECT_FALSE(d.IsEnabled(kEarliest));
+            EXPECT_FALSE(d.IsEnabled(kLatest));
+            d.Type(kEarliest, "1");
+            d.Type(kLatest, latest);
+            d.Press(kIdOk);
+            if (d.IsOpen()) d.Cancel();
+        });
+        EditEdgeProperties(doc, sig, 6);
+        EXPECT_EQ(Shown(), std::vector<std::string>{}) << latest;
+        EXPECT_EQ(UndoText(), "(none)") << latest;
+        EXPECT_EQ(DesignBytes(doc), before) << latest;
     }
 }
 

@@ -62,6 +62,30 @@ TEST_F(RulerDialog, ChecksRefuseInOrder) {
     EXPECT_EQ(UndoText(), "Edit Ruler");
 }
 
+// The grid line style and width the dialog gives the ruler become the diagram's, for the next row,
+// within the step: undo gives the diagram its own back, redo the ruler's again.
+TEST_F(RulerDialog, ItsGridLineBecomesTheDiagramsWithinTheStep) {
+    using namespace ruler_dlg;
+    const DiagramSettings before = doc.m_diagramSettings;
+    host.Then([](Dialog& d) {
+        d.Select(kGridStyle, 3);
+        d.Type(kWidth, "4");
+        d.Press(kIdOk);
+    });
+    EditCustomRulerProperties(doc, ruler);
+    ASSERT_EQ(UndoText(), "Edit Ruler");
+    const std::int32_t style = ruler->verticalLineStyle;
+    ASSERT_NE(style, before.gridType);
+    EXPECT_EQ(doc.m_diagramSettings.gridType, style);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, 4);
+    doc.History().Undo();
+    EXPECT_EQ(doc.m_diagramSettings.gridType, before.gridType);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, before.gridWidth);
+    doc.History().Redo();
+    EXPECT_EQ(doc.m_diagramSettings.gridType, style);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, 4);
+}
+
 TEST_F(RulerDialog, RowsLabelAndGridEndFollowTheirRules) {
     using namespace ruler_dlg;
     host.Then([](Dialog& d) {
@@ -100,6 +124,30 @@ TEST_F(RulerDialog, RowsLabelAndGridEndFollowTheirRules) {
     EXPECT_EQ(ruler->height, 750);
     EXPECT_EQ(ListCount(doc.History().Records()), 2);  // Apply and OK
     EXPECT_DOUBLE_EQ(static_cast<RulerGraduation*>(SLast(ruler->graduations)->item)->time, 72 * kNs);
+}
+
+// A hidden row is not in the lists: a ruler that spans to one keeps it through an OK, and loses it
+// only to a row chosen.
+TEST_F(RulerDialog, AHiddenRowTheRulerNamesIsKeptUntilAnotherIsChosen) {
+    using namespace ruler_dlg;
+    CopyName(ruler->startWaveform, "A");
+    CopyName(ruler->endWaveform, "B");
+    static_cast<Waveform*>(SFirst(doc.m_waveforms)->next->item)->hidden = 1;  // B
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.State(kTo).items, (std::vector<std::string>{"First", "A", "Last"}));
+        EXPECT_EQ(d.Text(kFrom), "A");
+        d.Press(kIdOk);
+    });
+    EditCustomRulerProperties(doc, ruler);
+    EXPECT_STREQ(ruler->endWaveform, "B");
+    EXPECT_EQ(ListCount(doc.History().Records()), 0);
+    host.Then([](Dialog& d) {
+        d.Select(kTo, 2);
+        d.Press(kIdOk);
+    });
+    EditCustomRulerProperties(doc, ruler);
+    EXPECT_STREQ(ruler->endWaveform, "Last");
+    EXPECT_EQ(UndoText(), "Edit Ruler");
 }
 
 TEST_F(RulerDialog, GraduationTimeIsCheckedCutAtTheEndOrKeptWhenEmpty) {

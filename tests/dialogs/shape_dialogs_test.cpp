@@ -40,7 +40,7 @@ TEST_F(ShapeDialog, BounceChecksAndTheRecordedEdit) {
         {"0", "3", "0", "0", "Time"},
         {"10", "3", "3", "4", "Time Value too small"},  // 10 = 3 + 4 + 3
         {"11", "3", "3", "4", ""},
-        {"30", "3", "0", "0", "Time Value too big"},  // as long as the following state
+        {"50", "3", "0", "0", "Time Value too big"},  // grows by all the following state has
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.time) + " " + c.peaks + " " + c.start + " " + c.end);
@@ -65,6 +65,43 @@ TEST_F(ShapeDialog, BounceChecksAndTheRecordedEdit) {
             doc.History().Undo();
             EXPECT_EQ(FindEdgeByIndex(a, 2)->duration, 20 * kNs);
         }
+    }
+}
+
+// A bounce longer than the state after it: OK'd as it opened it is kept as it is, and it may grow
+// by less than that state's length, or shrink.
+TEST_F(ShapeDialog, ABounceLongerThanTheStateAfterItIsJudgedByItsGrowth) {
+    using namespace bounce_dlg;
+    FindEdgeByIndex(a, 4)->duration = 5 * kNs;
+    struct Case {
+        const char* time;
+        const char* message;  // "" passes
+        double next;          // the following state's length after
+    } cases[] = {
+        {nullptr, "", 5},  // as opened
+        {"25", "Time Value too big", 5},
+        {"19", "", 5},
+        {"24", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time ? c.time : "as opened");
+        const std::size_t shown = Shown().size();
+        host.Then([&](Dialog& d) {
+            if (c.time) d.Type(kBounceTime, c.time);
+            d.Press(kIdOk);
+            if (d.IsOpen()) d.Press(kIdCancel);
+        });
+        EditContactBounceProperties(doc, a, 2);
+        if (*c.message) {
+            ASSERT_EQ(Shown().size(), shown + 1);
+            EXPECT_NE(Shown().back().find(c.message), std::string::npos) << Shown().back();
+            EXPECT_NE(Shown().back().find("25 ns long"), std::string::npos) << Shown().back();
+        } else {
+            EXPECT_EQ(Shown().size(), shown);
+        }
+        EXPECT_EQ(UndoText(), c.time && !*c.message ? "Edit Bounce" : "(none)");
+        EXPECT_EQ(FindEdgeByIndex(a, 4)->duration, c.next * kNs);
+        if (UndoText() != "(none)") doc.History().Undo();
     }
 }
 

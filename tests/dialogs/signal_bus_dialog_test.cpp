@@ -131,6 +131,39 @@ TEST_F(SignalBusDialog, ADelayFromAClockLocksTheUncertaintiesOfEveryEdge) {
     EXPECT_EQ(Shown(), V{"Some Delays lock Uncertainties"});
 }
 
+// "Apply to all Edges" gives every edge the row's uncertainties: a step only when an edge had its own.
+TEST_F(SignalBusDialog, ApplyToAllEdgesIsAStepOnlyWhenAnEdgeHadItsOwnUncertainty) {
+    using namespace signal_dlg;
+    for (Edge* e : SItems<Edge>(sig->edges)) e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
+    for (const double own : {kUncertaintyUnset, 1.0 * kNs}) {
+        SCOPED_TRACE(own);
+        FindEdgeByIndex(sig, 2)->maxUncertainty = own;
+        Edit(sig, [](Dialog& d) {
+            d.Click(kResetEdges);
+            d.Press(kIdOk);
+        });
+        EXPECT_EQ(ListCount(doc.History().Records()), own == kUncertaintyUnset ? 0 : 1);
+        for (const Edge* e : SItems<Edge>(sig->edges)) EXPECT_EQ(e->maxUncertainty, kUncertaintyUnset);
+    }
+}
+
+// A signal made of a clock or a bus, and a bus made of a clock, keep the fields of the kind they
+// were made of: an OK that changes nothing records nothing.
+TEST_F(SignalBusDialog, ARowKeepsTheFieldsOfTheKindItWasMadeOfThroughAnUnchangedOk) {
+    for (Waveform* w : {sig, bus}) {
+        SCOPED_TRACE(w->name);
+        w->clockPeriod = 40 * kNs;
+        w->clockOffset = 5 * kNs;
+        w->dutyCycle = 50;
+        if (w == sig) w->bitCount = 4;
+        Edit(w, [](Dialog& d) { d.Press(kIdOk); });
+        EXPECT_EQ(ListCount(doc.History().Records()), 0);
+        EXPECT_EQ(w->clockPeriod, 40 * kNs);
+        EXPECT_EQ(w->dutyCycle, 50);
+    }
+    EXPECT_EQ(sig->bitCount, 4);
+}
+
 TEST_F(SignalBusDialog, BusKeepsItsInitialValueAndChecksItsBits) {
     using namespace bus_dlg;
     using V = std::vector<std::string>;
@@ -179,8 +212,10 @@ TEST_F(SignalBusDialog, BusLabelValueKeepsTheTextAndIncrementEmptiesIt) {
 }  // namespace
 
 namespace {
+// The defaults change within the step: undo gives the diagram its own back, redo the row's again.
 TEST_F(SignalBusDialog, GridEditedThroughGridButtonReachesTheRowAndTheNextRowsDefaults) {
     using namespace signal_dlg;
+    const DiagramSettings before = doc.m_diagramSettings;
     host.Then([](Dialog& d) {
         EXPECT_FALSE(d.IsEnabled(kGridButton));
         d.Click(kGrid);
@@ -197,6 +232,12 @@ TEST_F(SignalBusDialog, GridEditedThroughGridButtonReachesTheRowAndTheNextRowsDe
     EXPECT_EQ(sig->gridShown, 1);
     EXPECT_EQ(sig->gridLineStyle, 3);
     EXPECT_EQ(sig->gridLineWidth, 4);
+    EXPECT_EQ(doc.m_diagramSettings.gridType, 3);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, 4);
+    doc.History().Undo();
+    EXPECT_EQ(doc.m_diagramSettings.gridType, before.gridType);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, before.gridWidth);
+    doc.History().Redo();
     EXPECT_EQ(doc.m_diagramSettings.gridType, 3);
     EXPECT_EQ(doc.m_diagramSettings.gridWidth, 4);
 }

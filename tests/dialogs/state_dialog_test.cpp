@@ -115,6 +115,39 @@ TEST_F(StateDialog, AContactBounceLeftAsShownStaysABounce) {
     EditStateProperties(doc, sig, 0);
 }
 
+// A bit row holds its bus's records in every field but the state: the rest is greyed, an OK with
+// its own level (which drops a Value label the level cannot show) records nothing, and a level
+// changed gives the bus the value the bits make, the bit row's label staying the bus's.
+TEST_F(StateDialog, OnABitRowOnlyTheLevelIsTheRowsOwn) {
+    Waveform* wide = nullptr;
+    WriteEdgesByHand([&] { wide = AppendExpandedBus(doc, "D[7:0]", 7, {{kStateInvalid, 10}, {kStateValid, 30}}, 164); });
+    doc.History().Clear();
+    Waveform* bit = static_cast<Waveform*>(FindWaveformByName("D_0", doc.m_waveforms)->item);
+    ASSERT_EQ(FindEdgeByIndex(bit, 2)->state, kStateHigh);  // bit 0 of 165
+    ASSERT_EQ(FindEdgeByIndex(bit, 2)->labelType, kLabelValue);
+    const auto before = DesignBytes(doc);
+    host.Then([](Dialog& d) {
+        for (int id : {kLabel, kText, kDashed, kValid, kInvalid}) EXPECT_FALSE(d.IsEnabled(id)) << id;
+        d.Click(kHigh);
+        d.Click(kDashed);
+        d.Press(kIdOk);
+    });
+    EditStateProperties(doc, bit, 2);
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_EQ(DesignBytes(doc), before);
+
+    host.Then([](Dialog& d) {
+        d.Click(kLow);
+        d.Press(kIdOk);
+    });
+    EditStateProperties(doc, bit, 2);
+    EXPECT_EQ(UndoText(), "Edit State");
+    EXPECT_EQ(FindEdgeByIndex(bit, 2)->state, kStateLow);
+    EXPECT_EQ(FindEdgeByIndex(bit, 2)->labelType, kLabelValue);
+    EXPECT_EQ(FindEdgeByIndex(bit, 2)->dashed, 0);
+    EXPECT_EQ(FindEdgeByIndex(wide, 2)->state, kStateValid);
+}
+
 TEST_F(StateDialog, OnAClockOnlyDashedAndTheButtonsWork) {
     Waveform* clock = AddRow("clk", kKindClock, kStateLow, {{kStateHigh, 10}, {kStateLow, 10}});
     host.Then([](Dialog& d) {
@@ -124,19 +157,12 @@ TEST_F(StateDialog, OnAClockOnlyDashedAndTheButtonsWork) {
     EditStateProperties(doc, clock, 0);
 }
 
-// A bit row holds its bus's records in every field but the state: the label and Dashed the bus
-// decides are greyed, and a label picked anyway (the context menu's Appearance) records nothing.
-// Its state is its own, and the bus follows it.
-TEST_F(StateDialog, OnABitRowOnlyTheStateIsTheRowsOwn) {
-    Waveform* shown = nullptr;
-    WriteEdgesByHand([&] { shown = AppendExpandedBus(doc, "D[1:0]", 1, {{kStateValid, 10}, {kStateValid, 20}}, 1); });
+// The context menu's Appearance on a bit row's state picks a label the bus decides, through the
+// State dialog's OK: it records nothing, and nor does Dashed given with it.
+TEST_F(StateDialog, AppearanceOnABitRowRecordsNothing) {
+    WriteEdgesByHand([&] { AppendExpandedBus(doc, "D[1:0]", 1, {{kStateValid, 10}, {kStateValid, 20}}, 1); });
     Waveform* bit = static_cast<Waveform*>(FindWaveformByName("D_0", doc.m_waveforms)->item);
     const auto before = DesignBytes(doc);
-    host.Then([](Dialog& d) {
-        for (int id : {kLabel, kText, kDashed, kValid, kInvalid}) EXPECT_FALSE(d.IsEnabled(id)) << id;
-        EXPECT_TRUE(d.IsEnabled(kLow));
-    });
-    EditStateProperties(doc, bit, 0);
     for (const bool dashed : {false, true}) {
         StatePropFields f;
         f.m_labelTypes = StateLabelChoices(false);
@@ -147,14 +173,5 @@ TEST_F(StateDialog, OnABitRowOnlyTheStateIsTheRowsOwn) {
         EXPECT_EQ(UndoText(), "(none)") << dashed;
         EXPECT_TRUE(DesignBytes(doc) == before) << dashed;
     }
-    // Bit 0 of the first value, 1, made low: the bus's first value becomes 0, written in hex.
-    host.Then([](Dialog& d) {
-        d.Click(kLow);
-        d.Press(kIdOk);
-    });
-    EditStateProperties(doc, bit, 0);
-    EXPECT_EQ(UndoText(), "Edit State");
-    EXPECT_EQ(FindEdgeByIndex(bit, 0)->state, kStateLow);
-    EXPECT_STREQ(FindEdgeByIndex(shown, 0)->ValueExpr(), "X#0");
 }
 }  // namespace

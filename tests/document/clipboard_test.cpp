@@ -437,6 +437,50 @@ TEST_F(Clipboard, MergeKeepsOneBreakPerTimeAndNoDuplicateParameters) {
     EXPECT_EQ(ListCount(doc.m_parameters), 2);
 }
 
+// A merged delay valued by a parameter the diagram has already takes the diagram's value, not the
+// one its file placed its edges by: the merge moves those edges so that the delay holds.
+TEST_F(Clipboard, MergedDelaysHoldWithTheDiagramsParameterOfTheirName) {
+    auto parameter = [](CTimingDoc& d, const char* value) {
+        if (!d.m_parameters) d.m_parameters = ListCreate();
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText("tD");
+        p->expression = CopyHeapText(value);
+        DListAppend(d.m_parameters, p);
+        EvaluateParameter(d.m_parameters, p);
+    };
+    auto diagram = [](CTimingDoc& d) {
+        d.m_diagramSettings.endOfDiagram = 100 * kNs;
+        d.m_diagramSettings.valueUnit = d.m_diagramSettings.shownUnit = kUnitNs;
+    };
+    const std::string other = (dir / "delayed.vld").string();
+    {
+        CTimingDoc d;
+        diagram(d);
+        AppendTimingRow(d, "A", kKindSignal, kStateLow, {{kStateLow, 10}, {kStateHigh, 90}});
+        AppendTimingRow(d, "B", kKindSignal, kStateLow, {{kStateLow, 15}, {kStateHigh, 85}});
+        d.m_relationships = ListCreate();
+        ListAppend(d.m_relationships, MakeRelationship("D1", kRelDelay, "A", 1, "B", 1, "tD"));
+        parameter(d, "5");
+        ASSERT_TRUE(d.Files().StoreDesign(other));
+    }
+    CTimingDoc doc;
+    diagram(doc);
+    AddRow(doc, "m");
+    parameter(doc, "8");
+    app.fileNameAnswers.push_back(other);
+    doc.Clipboard().MergeDiagrams();
+    ASSERT_STREQ(doc.History().UndoDescription(), "Merge Diagrams");
+    auto firstTransition = [&doc] {
+        SListNode* b = doc.FindWaveformNode("B");
+        return b ? static_cast<Edge*>(SFirst(static_cast<Waveform*>(b->item)->edges)->item)->duration / kNs : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(firstTransition(), 18.0);
+    doc.History().Undo();
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"m"}));
+    doc.History().Redo();
+    EXPECT_DOUBLE_EQ(firstTransition(), 18.0);
+}
+
 // A relationship of an older file gives its value a parameter as it is merged: undo takes that
 // parameter away with the rest of what the merge added, and redo brings it back.
 TEST_F(Clipboard, UndoOfAMergeTakesAwayTheParametersItMadeOfValues) {

@@ -2,7 +2,8 @@
 // Every stored field of a diagram by name, for tests that compare two saves of one diagram
 // field for field: "row 'DQ'.height", "row 'DQ' edge 4.duration", "settings.gridType".
 // Objects are named by their kind and name (position for those without one), so that a
-// difference says which object and which field changed.
+// difference says which object and which field changed; a named object's place in its list is
+// its ".place" field, so that a change of order says which object moved.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -149,8 +150,10 @@ inline Fields AllFields(const CTimingDoc& doc) {
             }
         }
     }
+    i = 0;
     for (const Relationship* r : SItems<const Relationship>(doc.m_relationships)) {
         const std::string prefix = std::string("relationship '") + r->name + "'";
+        out[prefix + ".place"] = Text(i++);
         DESIGN_FIELD(*r, relKind); DESIGN_FIELD(*r, leftTime); DESIGN_FIELD(*r, laneDepth); DESIGN_FIELD(*r, fixedLane);
         DESIGN_FIELD(*r, span); DESIGN_FIELD(*r, comment); DESIGN_FIELD(*r, startRow); DESIGN_FIELD(*r, startEdge);
         DESIGN_FIELD(*r, startPoint); DESIGN_FIELD(*r, endRow); DESIGN_FIELD(*r, endEdge); DESIGN_FIELD(*r, endPoint);
@@ -174,8 +177,10 @@ inline Fields AllFields(const CTimingDoc& doc) {
         const std::string prefix = "time break " + std::to_string(i++);
         DESIGN_FIELD(*b, time); DESIGN_FIELD(*b, style);
     }
+    i = 0;
     for (const SampleEvent* s : SItems<const SampleEvent>(doc.m_sampleEvents)) {
         const std::string prefix = std::string("sample event '") + s->name + "'";
+        out[prefix + ".place"] = Text(i++);
         DESIGN_FIELD(*s, hidden); DESIGN_FIELD(*s, fixedLane); DESIGN_FIELD(*s, triggerRow); DESIGN_FIELD(*s, edge);
         DESIGN_FIELD(*s, secondRow); DESIGN_FIELD(*s, startOffset); DESIGN_FIELD(*s, time); DESIGN_FIELD(*s, boxMin);
         DESIGN_FIELD(*s, boxMax); DESIGN_FIELD(*s, transitionsChoice); DESIGN_FIELD(*s, arrowHeadStyle);
@@ -183,16 +188,22 @@ inline Fields AllFields(const CTimingDoc& doc) {
         DESIGN_FIELD(*s, labelText); DESIGN_FIELD(*s, comment); DESIGN_FIELD(*s, hostRow); DESIGN_FIELD(*s, displayName);
         DESIGN_FIELD(*s, labelOffsetX); DESIGN_FIELD(*s, labelOffsetY);
     }
+    // A diagram without the list of drawings stores no section for them.
+    out["drawings.listed"] = Text(doc.m_drawings != nullptr);
+    i = 0;
     for (const Drawing* d : SItems<const Drawing>(doc.m_drawings)) {
         const std::string prefix = std::string("drawing '") + d->name + "'";
+        out[prefix + ".place"] = Text(i++);
         DESIGN_FIELD(*d, drawingKind); DESIGN_FIELD(*d, x1); DESIGN_FIELD(*d, y1); DESIGN_FIELD(*d, x2);
         DESIGN_FIELD(*d, y2); DESIGN_FIELD(*d, lineWidth); DESIGN_FIELD(*d, lineStyle); DESIGN_FIELD(*d, lineColour);
         DESIGN_FIELD(*d, filled); DESIGN_FIELD(*d, hidden); DESIGN_FIELD(*d, startArrow); DESIGN_FIELD(*d, endArrow);
         DESIGN_FIELD(*d, braceSide); DESIGN_FIELD(*d, labelOffsetX); DESIGN_FIELD(*d, labelOffsetY);
         DESIGN_FIELD(*d, font); DESIGN_FIELD(*d, colour); DESIGN_FIELD(*d, labelText);
     }
+    i = 0;
     for (const FlagEvent* f : SItems<const FlagEvent>(doc.m_flagEvents)) {
         const std::string prefix = std::string("flag '") + f->name + "'";
+        out[prefix + ".place"] = Text(i++);
         DESIGN_FIELD(*f, oldFlagType); DESIGN_FIELD(*f, storedTop); DESIGN_FIELD(*f, hidden);
         DESIGN_FIELD(*f, triggerRow); DESIGN_FIELD(*f, hostRow); DESIGN_FIELD(*f, startOffset); DESIGN_FIELD(*f, time);
         DESIGN_FIELD(*f, typeChoice); DESIGN_FIELD(*f, tackHeadStyle); DESIGN_FIELD(*f, labelType);

@@ -9,9 +9,11 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/delay_propagation.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/object_copies.h"
@@ -26,6 +28,40 @@ struct ActionCase {
 };
 
 Edge* EdgeOf(Waveform* w, int index) { return FindEdgeByIndex(w, index); }
+
+template <class T>
+T* FirstOf(const ListHeader* list) {
+    return static_cast<T*>(SFirst(list)->item);
+}
+
+// A step named by its Undo text.
+struct NamedStep {
+    const char* name;
+    std::function<void(EditTest&)> perform;
+};
+
+// Each step in turn, from the diagram as the one before it left it undone: it names itself,
+// performed passes the checks of performed (when given), undone and redone it is exact.
+void ExpectEachUndoneAndRedoneExactly(EditTest& t, const std::vector<NamedStep>& steps,
+                                      const std::function<void()>& performed = nullptr) {
+    for (const NamedStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<std::uint8_t> before = t.Snapshot();
+        step.perform(t);
+        ASSERT_EQ(t.UndoText(), step.name);
+        if (performed) performed();
+        t.ExpectUndoAndRedoExact(before);
+        t.d.History().Undo();
+    }
+}
+
+// Smooth Signal on row c alone.
+void SmoothC(EditTest& t) {
+    ListHeader* rows = ListCreate();
+    ListAppend(rows, t.c);
+    t.d.Edits().SmoothWaveforms(rows);
+    ListDestroy(rows, nullptr);
+}
 
 // Shown by its Undo text in test names and messages.
 void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.undoText; }
@@ -168,6 +204,13 @@ const ActionCase kCases[] = {
          bounce->peakCount = 3;
          t.d.Edits().AddContactBounce(t.a, bounce);
      }},
+    {"Add Bounce",  // on the row's last transition: after its last record
+     [](EditTest& t) {
+         Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
+         bounce->index = -2;
+         bounce->peakCount = 3;
+         t.d.Edits().AddContactBounce(t.a, bounce);
+     }},
     {"Edit Bounce",
      [](EditTest& t) {
          Edge* edited = CopyEdge(EdgeOf(t.c, 2));
@@ -207,13 +250,7 @@ const ActionCase kCases[] = {
          t.d.Edits().LockWaveforms(rows, 1);
          ListDestroy(rows, nullptr);
      }},
-    {"Smooth Signal",
-     [](EditTest& t) {
-         ListHeader* rows = ListCreate();
-         ListAppend(rows, t.c);
-         t.d.Edits().SmoothWaveforms(rows);
-         ListDestroy(rows, nullptr);
-     }},
+    {"Smooth Signal", SmoothC},
     {"Modif Parameters",
      [](EditTest& t) {
          ListHeader* params = ListCreate();
@@ -311,6 +348,100 @@ TEST_F(EditTest, UndoPutsRelationshipsAndAnnotationsBackInTheirPlaces) {
     EXPECT_EQ(names(), performed);
 }
 
+// Undoing the delete of a sample event, a flag or a time break puts it back in its place in its
+// list, ahead of those after it, as the file had it.
+TEST_F(EditTest, UndoOfADeletePutsEventsFlagsAndBreaksBackInTheirPlaces) {
+    SampleEvent* secondSample = CopySampleEvent(sample);
+    CopyName(secondSample->name, "SampleEvent2");
+    ListAppend(doc.m_sampleEvents, secondSample);
+    FlagEvent* secondFlag = CopyFlagEvent(flag);
+    CopyName(secondFlag->name, "Flag2");
+    ListAppend(doc.m_flagEvents, secondFlag);
+    TimeBreak* secondBreak = NewTimeBreak();
+    secondBreak->time = 700 * kNs;
+    ListAppend(doc.m_timeBreaks, secondBreak);
+    doc.Layout().RecalcLayout(1);
+    // The first of each list, looked up afresh: undo gives back a copy.
+    ExpectEachUndoneAndRedoneExactly(
+        *this,
+        {
+            {"Delete Sample Event", [](EditTest& t) { t.d.Edits().DeleteSampleEvent(FirstOf<SampleEvent>(t.d.m_sampleEvents)); }},
+            {"Delete Flag", [](EditTest& t) { t.d.Edits().DeleteFlagEvent(FirstOf<FlagEvent>(t.d.m_flagEvents)); }},
+            {"Delete Break", [](EditTest& t) { t.d.Edits().DeleteTimeBreak(FirstOf<TimeBreak>(t.d.m_timeBreaks)); }},
+        });
+}
+
+// A break inserted and deleted, both undone and both redone: the redone delete takes the break
+// the redone insert made again, not the one undo freed.
+TEST_F(EditTest, RedoOfABreaksDeleteAfterItsInsertIsRedoneTakesItAway) {
+    const std::vector<std::uint8_t> before = Snapshot();
+    doc.Edits().InsertTimeBreak(300 * kNs, 1);
+    const std::vector<std::uint8_t> inserted = Snapshot();
+    doc.Edits().DeleteTimeBreak(doc.FindTimeBreakAt(300 * kNs));
+    ASSERT_EQ(UndoText(), "Delete Break");
+    const std::vector<std::uint8_t> deleted = Snapshot();
+    doc.History().Undo();
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), before);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), inserted);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), deleted);
+    EXPECT_EQ(doc.FindTimeBreakAt(300 * kNs), nullptr);
+}
+
+// A contact bounce put on the transition a delay ends on, or edited there, opens with that
+// transition: the delay's band stays on it, where propagating the delays again would put it, and
+// undo gives the row back.
+TEST_F(EditTest, ABounceOnADelaysEndKeepsTheDelayHolding) {
+    AddDelay("D1", "c", 1, "a", 1, "0,3");
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    doc.Layout().RecalcLayout(1);
+    auto holds = [&] {
+        const std::vector<std::uint8_t> performed = Snapshot();
+        WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+        EXPECT_EQ(Snapshot(), performed) << "propagating the delays again moved an edge";
+    };
+    const NamedStep addBounce{"Add Bounce", [](EditTest& t) {
+                                  Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
+                                  bounce->index = 2;
+                                  bounce->peakCount = 3;
+                                  t.d.Edits().AddContactBounce(t.a, bounce);
+                              }};
+    ExpectEachUndoneAndRedoneExactly(*this, {addBounce}, holds);
+    addBounce.perform(*this);
+    doc.History().Clear();
+    ExpectEachUndoneAndRedoneExactly(*this,
+                                     {{"Edit Bounce",
+                                       [](EditTest& t) {
+                                           Edge* edited = CopyEdge(EdgeOf(t.a, 2));
+                                           edited->minUncertainty = 1 * kNs;
+                                           edited->duration += 1 * kNs;
+                                           Commit(t.d).Stage(EditRequest(kActEditBounce).TargetName("a").With(edited)).Push();
+                                       }}},
+                                     holds);
+}
+
+// Smoothing moves what stood on a transition it takes away onto the one that opens the merged
+// state; undo gives each reference its own transition back, not the one it shares now.
+TEST_F(EditTest, UndoOfSmoothingGivesAMergedTransitionItsReferencesBack) {
+    CopyName(sample->triggerRow, "c");
+    sample->edge = 7;  // the transition between c's two High records
+    Relationship* onMerged = AddRelationship("M2", kRelMeasure, "a", 1, "c", 7, nullptr);
+    AddRelationship("M3", kRelMeasure, "a", 1, "c", 5, nullptr);  // on the one that stays
+    doc.Layout().RecalcLayout(1);
+    ExpectEachUndoneAndRedoneExactly(
+        *this,
+        {
+            {"Smooth All", [](EditTest& t) { t.d.Edits().SmoothWaveforms(nullptr); }},
+            {"Smooth Signal", SmoothC},
+        },
+        [&] {
+            EXPECT_EQ(sample->edge, 5);
+            EXPECT_EQ(onMerged->endEdge, 5);
+        });
+}
+
 // Undoing a delete gives every relationship, sample event and flag it took back where it stood:
 // rows removed one at a time or several at once, and the relationship a deleted state takes.
 TEST_F(EditTest, UndoOfADeleteGivesBackWhatHungOnTheRowInItsPlace) {
@@ -404,6 +535,38 @@ TEST_F(EditTest, UndoOfARowRemovalPutsNotesBackOnTheRowsTheyFollowed) {
     }
 }
 
+namespace {
+
+// Each removal of b, undone, gives back the rows in their order and the diagram exactly.
+void ExpectRemovalsOfBUndoneExactly(EditTest& t) {
+    const std::vector<std::uint8_t> before = t.Snapshot();
+    const std::vector<std::string> rows = t.RowNames();
+    for (const RowBRemoval& c : kRowBRemovals) {
+        SCOPED_TRACE(c.name);
+        c.remove(t);
+        ASSERT_EQ(t.UndoText().rfind(c.name, 0), 0u) << t.UndoText();
+        t.d.History().Undo();
+        EXPECT_EQ(t.RowNames(), rows);
+        EXPECT_EQ(t.Snapshot(), before);
+    }
+}
+
+}  // namespace
+
+// Rulers one below the other that refer to a removed row go with it; undo puts them back in
+// their order, each after the item that stood above it.
+TEST_F(EditTest, UndoOfARowRemovalGivesBackRulersReferringToItInTheirOrder) {
+    SListNode* at = FindCustomRulerByName("@&-Ruler1", doc.m_waveforms, 0);
+    for (const char* name : {"@&-Ruler3", "@&-Ruler2"}) {
+        CustomRuler* r = CopyCustomRuler(ruler);
+        CopyName(r->name, name);
+        CopyName(r->endWaveform, "b");
+        ListInsert(doc.m_waveforms, at, kInsertAfter, r);
+    }
+    doc.Layout().RecalcLayout(1);
+    ExpectRemovalsOfBUndoneExactly(*this);
+}
+
 // A ruler right below a row that it refers to goes with the row (with several objects, the rows
 // go name by name); undo puts both back where they stood, the row above the ruler and both above
 // the rows that followed.
@@ -413,14 +576,5 @@ TEST_F(EditTest, UndoOfADeleteGivesBackARowAboveTheRulerThatReferredToIt) {
     CopyName(below->startWaveform, "b");
     ListInsert(doc.m_waveforms, FindWaveformByName("b", doc.m_waveforms), kInsertAfter, below);
     doc.Layout().RecalcLayout(1);
-    const std::vector<std::uint8_t> before = Snapshot();
-    const std::vector<std::string> rows = RowNames();
-    for (const RowBRemoval& c : kRowBRemovals) {
-        SCOPED_TRACE(c.name);
-        c.remove(*this);
-        ASSERT_EQ(UndoText().rfind(c.name, 0), 0u) << UndoText();
-        doc.History().Undo();
-        EXPECT_EQ(RowNames(), rows);
-        EXPECT_EQ(Snapshot(), before);
-    }
+    ExpectRemovalsOfBUndoneExactly(*this);
 }

@@ -125,6 +125,23 @@ void ReferencesOnBitRows(BusActions& t, bool ruler = true) {
     t.d.Layout().RecalcLayout(1);
 }
 
+// The bus's first two records at one level, as a level chosen for them leaves them: smoothing
+// merges them, and the bit rows follow.
+void LevelRecordsOnBus(BusActions& t) {
+    WriteEdgesByHand([&] {
+        for (std::int32_t record : {0, 2}) FindEdgeByIndex(t.bus, record)->state = kStateLow;
+        t.d.Buses().UpdateBusRows(t.bus);
+    });
+}
+
+// The bus alone smoothed.
+void SmoothBus(BusActions& t) {
+    ListHeader* rows = ListCreate();
+    ListAppend(rows, t.bus);
+    t.d.Edits().SmoothWaveforms(rows);
+    ListDestroy(rows, nullptr);
+}
+
 // The bus edited through its properties: edit changes the copy the dialog hands over.
 void EditBus(BusActions& t, const std::function<void(Waveform*)>& edit) {
     Waveform* edited = CopyWaveform(t.bus, 1);
@@ -157,6 +174,8 @@ const BusCase kBusCases[] = {
          t.d.Edits().EditWaveform(edited, "D[3:0]", 0);
      }},
     {"Smooth All", [](BusActions& t) { t.d.Edits().SmoothWaveforms(nullptr); }},
+    {"Smooth All", [](BusActions& t) { t.d.Edits().SmoothWaveforms(nullptr); }, LevelRecordsOnBus, false},
+    {"Smooth Signal", SmoothBus, LevelRecordsOnBus, false},
     // Another row renamed leaves the bit rows alone; the bus renamed renames them, their own
     // heights and fields kept.
     {"Search & Replace", [](BusActions& t) { t.d.Edits().ReplaceWaveformNames("c", "irq", 1, 0); }},
@@ -571,6 +590,24 @@ TEST_F(BusActions, SmoothingAShownBusLeavesItsBitRowsToTheBus) {
     EXPECT_EQ(measure->startEdge, 3);
     EXPECT_EQ(measure->endEdge, 3);
     EXPECT_TRUE(Snapshot() == before);
+}
+
+// A time typed for a bit row's boundary between two records of one level moves no transition the
+// row shows, and its bus would put it back: no step. One where the bit changes is a step.
+TEST_F(BusActions, ATimeTypedForABitRowBoundaryWithoutATransitionRecordsNoStep) {
+    for (const char* name : {"D_2", "D_0"}) {  // bit 2 stays high from 5 to 6, bit 0 falls
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> before = Snapshot();
+        Edge* copy = CopyEdge(FindEdgeByIndex(BitRow(name), 2));
+        Commit(d).Stage(EditRequest(kActEditEdgeTime).TargetName(name).With(copy).Numbers(12, -1)).Push();
+        if (std::string(name) == "D_2") {
+            EXPECT_EQ(d.History().UndoDescription(), nullptr);
+            EXPECT_TRUE(Snapshot() == before);
+        } else {
+            EXPECT_NE(d.History().UndoDescription(), nullptr);
+            d.History().Undo();
+        }
+    }
 }
 
 // A delay from a bit row's transition (as a file may hold one) moves its far end when the bus

@@ -123,6 +123,25 @@ TEST_F(EditTest, ConvertingClocksAsksAccordingToTheirDerivation) {
     EXPECT_EQ(lone->kind, kKindBus);
 }
 
+// The Snap to Clock mark on a clock goes with its conversion, into a signal, a bus or a ruler
+// alike: undo gives it back with the clock, redo takes it again.
+TEST_F(EditTest, UndoOfConvertingTheSnapClockGivesItsMarkBack) {
+    AddClock(*this, "ck", "");
+    CopyName(doc.m_diagramSettings.markedWaveform, "ck");
+    doc.Layout().RecalcLayout(1);
+    for (std::int32_t kind : {kKindSignal, kKindBus, kKindCustomRuler}) {
+        SCOPED_TRACE(kind);
+        const std::vector<std::uint8_t> before = Snapshot();
+        doc.Edits().ConvertWaveform(RowNamed("ck"), kind);
+        ASSERT_STREQ(doc.History().UndoDescription(), "Convert signal 'ck'");
+        EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "");
+        ExpectUndoAndRedoExact(before);
+        EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "");
+        doc.History().Undo();
+        EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "ck");
+    }
+}
+
 TEST_F(EditTest, ConvertRefusesKindsThatAreNoRows) {
     for (int kind : {4, 5, 6, 51, -1}) doc.Edits().ConvertWaveform(a, kind);
     EXPECT_EQ(a->kind, kKindSignal);

@@ -26,14 +26,22 @@
 #include <wx/uiaction.h>
 #include <wx/toplevel.h>
 
+#include "dialogs/clock_prop_dlg.h"
+#include "dialogs/copy_to_clipboard_dlg.h"
 #include "dialogs/delay_prop_dlg.h"
 #include "dialogs/dialog_checks.h"
+#include "dialogs/event_prop_dlg.h"
 #include "dialogs/grid_prop_dlg.h"
+#include "dialogs/option_dialogs.h"
+#include "dialogs/print_options_dlg.h"
+#include "dialogs/print_parameters_dlg.h"
 #include "dialogs/property_dialogs.h"
+#include "dialogs/ruler_prop_dlg.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "dialogs/wx/dialog_window.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
@@ -189,6 +197,143 @@ TEST(DialogWindow, TheDelayNameListHoldsEveryNameInOrder) {
     EXPECT_TRUE(listed == expected);
 }
 
+// Every dialog that lists the diagram's rows (or its clocks, or its parameters), on a diagram of
+// hundreds: each list holds them all in the diagram's order, in a list that keeps them as one
+// array and draws only the lines in view (the toolkit's drop list makes, measures and lays out a
+// menu item for each: seconds for two lists of 2,000 rows, growing with the square of their
+// length).
+TEST(DialogWindow, EveryListOfRowsHoldsThemAllInOrder) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    ScriptedAppServices app;
+    WxDialogHost host;
+    HostDialogRunner runner;
+    DialogDiagram d;
+    constexpr int kRows = 400;
+    std::vector<std::string> shown = {"CLK", "REQ", "DATA"}, clocks = {"CLK"}, parameters;
+    for (int i = 0; i < kRows; ++i) {
+        const std::string name = "R" + std::to_string((i * 7919) % kRows);  // not in the order of their names
+        const bool clock = i % 10 == 0;
+        Waveform* w = d.Row(name.c_str(), clock ? kKindClock : kKindSignal, kStateLow, {{kStateHigh, 30}});
+        if (clock) {
+            w->clockPeriod = 20 * 1e6;
+            w->dutyCycle = 50;
+            BuildClockEdgesByHand(w, d.doc.m_diagramSettings.endOfDiagram, 1e6);
+            clocks.push_back(name);
+        }
+        if (i == 5) w->hidden = 1;  // in no list of shown rows
+        else shown.push_back(name);
+    }
+    CustomRuler* ruler = NewCustomRuler();
+    CopyName(ruler->name, "@&-Ruler1");
+    ListAppend(d.doc.m_waveforms, ruler);
+    if (!d.doc.m_parameters) d.doc.m_parameters = ListCreate();
+    for (int i = 0; i < kRows; ++i) {
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(("P" + std::to_string((i * 7919) % kRows)).c_str());
+        p->expression = CopyHeapText("1");
+        DListAppend(d.doc.m_parameters, p);
+        parameters.push_back(p->name);
+    }
+    d.doc.m_sampleEvents = ListCreate();
+    SampleEvent* sample = NewSampleEvent();
+    CopyName(sample->name, "SampleEvent1");
+    CopyName(sample->triggerRow, "REQ");
+    ListAppend(d.doc.m_sampleEvents, sample);
+    d.doc.m_flagEvents = ListCreate();
+    FlagEvent* flag = NewFlagEvent();
+    CopyName(flag->name, "Flag1");
+    CopyName(flag->triggerRow, "REQ");
+    ListAppend(d.doc.m_flagEvents, flag);
+    d.doc.Layout().RecalcLayout(1);
+
+    const auto with = [](std::vector<std::string> before, const std::vector<std::string>& names,
+                         std::vector<std::string> after) {
+        before.insert(before.end(), names.begin(), names.end());
+        before.insert(before.end(), after.begin(), after.end());
+        return before;
+    };
+    const std::vector<std::string> firstToLast = with({"First"}, shown, {"Last"});
+    struct List {
+        int id;
+        std::vector<std::string> items;
+    };
+    struct Case {
+        const char* dialog;
+        std::function<void()> open;
+        std::vector<List> lists;
+    };
+    const Case cases[] = {
+        {"Copy to Clipboard",
+         [&] {
+             CopyToClipboardFields fields;
+             fields.m_caption = "Copy to ClipBoard";
+             RunCopyToClipboardDlg(d.doc, {96, 96}, fields);
+         },
+         {{clip_dlg::kFrom, shown}, {clip_dlg::kTo, shown}}},
+        {"Print",
+         [&] {
+             CPrintOptionsDlg dlg(&d.doc, {});
+             dlg.DoModal();
+         },
+         {{print_dlg::kFirstWaveform, shown}, {print_dlg::kLastWaveform, shown}}},
+        {"Grid",
+         [&] {
+             GridBlock grid{};
+             OpenGridPropDlg(d.doc, d.sig, grid, false);
+         },
+         {{grid_dlg::kFrom, firstToLast}, {grid_dlg::kTo, firstToLast}}},
+        {"Sample Event", [&] { EditSampleEventProperties(d.doc, sample); },
+         {{sample_dlg::kTrigger, with({"Unclocked"}, shown, {})}}},
+        {"Flag Event", [&] { EditFlagEventProperties(d.doc, flag); },
+         {{flag_dlg::kTrigger, with({"Unclocked"}, shown, {})}}},
+        {"Custom Ruler", [&] { EditCustomRulerProperties(d.doc, ruler); },
+         {{ruler_dlg::kFrom, with({"Ruler", "First"}, shown, {"Last"})}, {ruler_dlg::kTo, firstToLast}}},
+        {"Print Parameters",
+         [&] {
+             CPrintParametersDlg dlg(&d.doc.Parameters());
+             dlg.DoModal();
+         },
+         {{print_params_dlg::kFrom, parameters}, {print_params_dlg::kTo, parameters}}},
+        {"Derived Clock",
+         [&] {
+             CDerivedClockPropDlg dlg(d.doc);
+             dlg.DoModal();
+         },
+         {{derived_dlg::kSource, clocks}}},
+        {"Snap to Clock",
+         [&] {
+             CSnapToClockDlg dlg;
+             dlg.m_document = &d.doc;
+             dlg.DoModal();
+         },
+         {{1221, clocks}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        std::vector<std::string> problems;
+        EXPECT_EQ(RenderAndEscape(std::string("rows_") + c.dialog + ".png", c.open,
+                                  [&](DialogWindow& window) {
+                                      for (const List& list : c.lists) {
+                                          auto* shownList =
+                                              dynamic_cast<wxOwnerDrawnComboBox*>(window.ControlWindow(list.id));
+                                          if (!shownList) {
+                                              problems.push_back(std::to_string(list.id) + " is not a list of lines");
+                                              continue;
+                                          }
+                                          std::vector<std::string> listed;
+                                          for (unsigned i = 0; i < shownList->GetCount(); ++i)
+                                              listed.push_back(shownList->GetString(i).utf8_string());
+                                          if (listed != list.items)
+                                              problems.push_back(std::to_string(list.id) + " holds " +
+                                                                 std::to_string(listed.size()) + " items");
+                                      }
+                                  }),
+                  "");
+        EXPECT_EQ(problems, std::vector<std::string>{});
+    }
+}
+
 namespace {
 // The first record of a list (or of a kind among the rows) in a loaded example.
 void* FirstOf(const ListHeader* list, std::int32_t kind = -1) {
@@ -324,13 +469,14 @@ namespace {
 // One field of each kind the renderer makes, beside OK and Cancel.
 class FieldsDialog : public Dialog {
 public:
-    enum { kList = 20, kCombo, kSpin, kLine, kCheck, kStyle, kLines, kGreyed };
+    enum { kList = 20, kCombo, kSpin, kLine, kCheck, kStyle, kLines, kGreyed, kLongList };
     FieldsDialog() : Dialog(Template()) {}
     static const DialogTemplate& Template() {
         static const DialogTemplate t = [] {
             DialogTemplate d;
             d.title = "Fields";
             d.controls = {{kList, ControlKind::kDropList, ""},
+                          {kLongList, ControlKind::kDropList, "", kCtlLongList},
                           {kCombo, ControlKind::kCombo, ""},
                           {kLine, ControlKind::kEdit, ""},
                           {kSpin, ControlKind::kSpin, ""},
@@ -340,7 +486,8 @@ public:
                           {kGreyed, ControlKind::kEdit, "", kCtlDisabled},
                           {kIdOk, ControlKind::kButton, "OK", 0, ButtonRole::kOk},
                           {kIdCancel, ControlKind::kButton, "Cancel", 0, ButtonRole::kCancel}};
-            d.sections = {{"", 0, {{kList}, {kCombo}, {kLine, kSpin}, {kCheck}, {kStyle}, {kLines}, {kGreyed}}}};
+            d.sections = {
+                {"", 0, {{kList}, {kLongList}, {kCombo}, {kLine, kSpin}, {kCheck}, {kStyle}, {kLines}, {kGreyed}}}};
             return d;
         }();
         return t;
@@ -350,6 +497,8 @@ protected:
     void OnInitDialog() override {
         SetItems(kList, {"first", "second"});
         SetSelection(kList, 0);
+        SetItems(kLongList, {"row 1", "row 2"});
+        SetSelection(kLongList, 1);
         SetItems(kCombo, {"one", "two"});
         SetItems(kStyle, {"a", "b"});
         SetSelection(kStyle, 0);
@@ -369,7 +518,8 @@ TEST(DialogWindow, EnterPressesOkFromEveryKindOfField) {
     const struct {
         int id;
         const char* kind;
-    } oks[] = {{FieldsDialog::kList, "drop-down list"}, {FieldsDialog::kCombo, "combo box"},
+    } oks[] = {{FieldsDialog::kList, "drop-down list"}, {FieldsDialog::kLongList, "list of rows"},
+               {FieldsDialog::kCombo, "combo box"},
                {FieldsDialog::kLine, "one-line text"},  {FieldsDialog::kSpin, "spin arrows"},
                {FieldsDialog::kCheck, "check box"},     {FieldsDialog::kStyle, "line-style list"}};
     for (const auto& c : oks) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <wx/choice.h>
+#include <wx/odcombo.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -442,7 +442,7 @@ TEST_F(PictureOnDisplay, DialogShownAndAnsweredThroughItsWindow) {
         ASSERT_NE(window, nullptr);
         seen = window->GetTitle().utf8_string();
         layout = LayoutProblems(*window);
-        auto* from = dynamic_cast<wxChoice*>(window->ControlWindow(clip_dlg::kFrom));
+        auto* from = dynamic_cast<wxOwnerDrawnComboBox*>(window->ControlWindow(clip_dlg::kFrom));
         ASSERT_NE(from, nullptr);
         EXPECT_EQ(from->GetString(0), "CLK");
         auto* mil = dynamic_cast<wxRadioButton*>(window->ControlWindow(clip_dlg::kMil));

@@ -273,6 +273,71 @@ TEST(PictureContent, TheHeightOfferedHoldsWhatLiesBelowTheRows) {
     App().Settings() = keptSettings;
 }
 
+// A surface for the picture's texts that counts them.
+struct CountingSurface : RecordingSurface {
+    CountingSurface() : RecordingSurface(8, 8, 96.0) {}
+    TextExtent Measure(std::string_view text) override {
+        ++measured;
+        return RecordingSurface::Measure(text);
+    }
+    int measured = 0;
+};
+
+// How far down a picture reaches is found from the rows near its bottom and what reaches below
+// them from anywhere, tied to the first rows: an arrow in the lanes under every row, a label
+// placed far below its arrow, a note below the rows. Each alone, the height is the one a paint of
+// the whole diagram finds, and the texts measured to find it do not grow with the rows above
+// (each with an arrow and its label), ten times as many in the second diagram.
+TEST(PictureContent, TheHeightNeededIsFoundFromWhatReachesBelowTheRows) {
+    enum Below { kNothing, kLanes, kLabel, kNote };
+    int measured[2] = {0, 0};
+    for (const int rows : {30, 300}) {
+        std::int32_t rowsAlone = 0;
+        for (const Below below : {kNothing, kLanes, kLabel, kNote}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows, below them " + std::to_string(below));
+            PicturePainted p;
+            for (int i = 0; i < rows; ++i) {
+                const std::string name = "S" + std::to_string(i);
+                p.doc.AddWave(name.c_str(), kStateLow, {{kStateLow, 100 + i % 7}, {kStateHigh, 200}});
+                if (i > 0)
+                    p.doc.AddRelationship(("D" + std::to_string(i)).c_str(), kRelDelay,
+                                          ("S" + std::to_string(i - 1)).c_str(), 1, name.c_str(), 1, name.c_str());
+            }
+            const double bottom = (rows + 2) * 1400.0;  // below A and B, then the rows with their lanes
+            if (below == kLanes) p.doc.AddRelationship("Below", kRelDelay, "A", 1, "B", 1, "");
+            if (below == kLabel) {
+                Relationship* placed = p.doc.AddRelationship("Placed", kRelDelay, "A", 1, "S0", 1, "S0");
+                placed->labelOffsetX = 0;
+                placed->labelOffsetY = bottom + 3000;
+            }
+            if (below == kNote) {
+                Annotation* a = NewAnnotation(p.doc.annotations, MakeLogFont("Arial", 10));
+                a->x = 100e6;
+                a->y = bottom + 3000;
+                a->useDefaultFont = 1;
+                a->edgeIndex = kAnyEdge;
+                SetHeapText(&a->text, "Review note");
+                ListAppend(p.doc.annotations, a);
+            }
+            p.doc.Doc().Layout().RecalcLayout(1);
+            p.doc.clipboard.whatDelay = p.doc.clipboard.whatAnnotation = p.doc.clipboard.whatName = 1;
+            const PictureGeometry g =
+                ComputePictureGeometry(p.doc.clipboard, p.doc.nameColumnWidth, p.doc.endTime / 1e6, {96, 96});
+            p.view->Scope().SetPaintCulling(false);
+            CountingSurface whole;
+            const std::int32_t wholeHeight = PictureContentHeight(*p.view, whole, g);
+            p.view->Scope().SetPaintCulling(true);
+            CountingSurface measure;
+            EXPECT_EQ(PictureContentHeight(*p.view, measure, g), wholeHeight);
+            if (below == kNothing) rowsAlone = wholeHeight;
+            else EXPECT_GT(wholeHeight, rowsAlone) << "nothing below the rows";
+            EXPECT_GT(whole.measured, 2 * rows) << "every label is measured in a whole paint";
+            measured[rows == 30 ? 0 : 1] = std::max(measured[rows == 30 ? 0 : 1], measure.measured);
+        }
+    }
+    EXPECT_LE(measured[1], measured[0] + 5) << measured[0] << " texts measured for 30 rows";
+}
+
 TEST(PictureContent, WholeRangeAtExactlyTheSizeTypedInPixels) {
     struct Case {
         int width, height;

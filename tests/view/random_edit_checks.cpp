@@ -1,10 +1,12 @@
 // The checks a random edit run makes after every step (see random_edit_run.h).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "dialogs/param_sheet.h"
+#include "document/action_history.h"
 #include "document/bus_rows.h"
 #include "document/delay_propagation.h"
 #include "document/edge_timing.h"
@@ -12,6 +14,7 @@
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/model/name_match.h"
+#include "document/model/parameter_marks.h"
 #include "random_edit_run.h"
 #include "tests/document/hand_written_edges.h"
 #include "view/lanes.h"
@@ -238,19 +241,64 @@ std::string EditRun::NewDanglingReference() {
 }
 
 // Where two saved diagrams part, field by field (as far as the first few fields).
+design_fields::Fields EditRun::FieldsOf(const std::vector<char>& bytes, const char* name) {
+    const fs::path path = folder / name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (const char* keep = std::getenv("VELMORA_RANDOM_EDITS_KEEP"))  // both files, for a closer look
+        fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+    CTimingDoc read;
+    EXPECT_TRUE(read.Files().LoadDesign(path.string()));
+    return design_fields::AllFields(read);
+}
+
 std::string EditRun::Explain(const std::vector<char>& now, const std::vector<char>& expected) {
-    auto fields = [&](const std::vector<char>& bytes, const char* name) {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (const char* keep = std::getenv("VELMORA_RANDOM_EDITS_KEEP"))  // both files, for a closer look
-            fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
-        CTimingDoc read;
-        EXPECT_TRUE(read.Files().LoadDesign(path.string()));
-        return design_fields::AllFields(read);
-    };
-    std::string out = viewtest::Difference(now, expected) + "; fields expected -> now:\n" +
-                      design_fields::Differences(fields(expected, "expected.vld"), fields(now, "now.vld"));
+    std::string named = design_fields::Differences(FieldsOf(expected, "expected.vld"), FieldsOf(now, "now.vld"));
+    if (named.empty() && now != expected) {
+        // No field the reading gives tells them apart: the bytes where they part, for a closer look.
+        std::size_t at = 0;
+        while (at < now.size() && at < expected.size() && now[at] == expected[at]) ++at;
+        auto bytes = [&](const std::vector<char>& file) {
+            std::string text;
+            for (std::size_t k = at - std::min<std::size_t>(at, 16); k < std::min(file.size(), at + 32); ++k)
+                text += std::isprint(static_cast<unsigned char>(file[k])) ? file[k] : '.';
+            return text;
+        };
+        named = "(no stored field named) bytes there: '" + bytes(expected) + "' -> '" + bytes(now) + "'\n";
+    }
+    std::string out = viewtest::Difference(now, expected) + "; fields expected -> now:\n" + named;
     return out.size() > 2000 ? out.substr(0, 2000) + "..." : out;
+}
+
+std::string EditRun::OnlyMarked(const std::vector<char>& now, std::int32_t sequence, const std::string& parameter) {
+    const DListNode* current = doc.History().CurrentNode();
+    const DListNode* before = current ? current->prev : nullptr;
+    if ((before ? static_cast<const EditAction*>(before->item)->sequence : 0) != sequence)
+        return "recorded more than the one step of the spreadsheet";
+    const DListNode* n = FindParameterByName(parameter.c_str(), doc.m_parameters);
+    if (!n || !ParameterExpressionRefused(*static_cast<const Parameter*>(n->item)))
+        return "recorded a step, and the parameter '" + parameter + "' is not marked refused";
+    const auto known = states.find(sequence);
+    if (known == states.end()) return "";
+    // Only the parameter's text and its mark may differ: the reason, kept in its unit, and which
+    // mark it is ("?" for no value, "!" for a value refused, told apart by valueValid).
+    const design_fields::Fields was = FieldsOf(known->second, "expected.vld"), is = FieldsOf(now, "now.vld");
+    auto mayDiffer = [&](const std::string& field) {
+        const std::size_t dot = field.rfind('.');
+        if (field.rfind("parameter ", 0) != 0 || dot == std::string::npos) return false;
+        const std::string name = field.substr(0, dot) + ".name", rest = field.substr(dot);
+        const auto a = was.find(name), b = is.find(name);
+        return (rest == ".expression" || rest == ".unit" || rest == ".valueValid") && a != was.end() && b != is.end() &&
+               NamesEqual(a->second.c_str(), parameter.c_str()) && NamesEqual(b->second.c_str(), parameter.c_str());
+    };
+    for (const design_fields::Fields* side : {&was, &is})
+        for (const auto& [field, value] : *side) {
+            const design_fields::Fields& other = side == &was ? is : was;
+            const auto there = other.find(field);
+            if ((there == other.end() || there->second != value) && !mayDiffer(field))
+                return "recorded a step that changes more than the text and mark of '" + parameter + "': " +
+                       Explain(now, known->second);
+        }
+    return "";
 }
 
 // The diagram agrees with itself, asked of a document read from its save through the program's

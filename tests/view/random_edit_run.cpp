@@ -528,6 +528,12 @@ std::string EditRun::LeftAsItMust(const std::vector<char>& now) {
     if (mustLeaveAt < 0) return "";
     const std::int32_t at = mustLeaveAt;
     mustLeaveAt = -1;
+    const std::string marked = std::move(mustLeaveMarked);
+    mustLeaveMarked.clear();
+    if (!marked.empty() && Sequence() != at) {
+        const std::string failure = OnlyMarked(now, at, marked);
+        return failure.empty() ? "" : mustLeaveWhy + " " + failure;
+    }
     if (Sequence() != at)
         return mustLeaveWhy + " recorded a step" + (states.count(at) ? ": " + Explain(now, states[at]) : std::string());
     if (states.count(at) && now != states[at]) return mustLeaveWhy + " changed the diagram: " + Explain(now, states[at]);
@@ -535,14 +541,22 @@ std::string EditRun::LeftAsItMust(const std::vector<char>& now) {
 }
 
 void EditRun::HoldToMustLeave() {
-    if (mustLeaveAt < 0 || !stepFailure.empty()) return;
-    stepFailure = LeftAsItMust(Snapshot("between.vld"));
+    if (mustLeaveAt < 0) return;
+    // The ask is done either way: left pending, it would be held to the edits after it.
+    std::string failure = LeftAsItMust(Snapshot("between.vld"));
+    if (stepFailure.empty()) stepFailure = std::move(failure);
 }
 
 void EditRun::MustLeaveAsAt(std::int32_t sequence, const std::string& why) {
     if (mustLeaveAt >= 0) return;  // the first one holds: it comes earlier
     mustLeaveAt = sequence;
     mustLeaveWhy = why;
+}
+
+void EditRun::MustOnlyMarkAsAt(std::int32_t sequence, const std::string& parameter, const std::string& why) {
+    if (mustLeaveAt >= 0) return;
+    MustLeaveAsAt(sequence, why);
+    mustLeaveMarked = parameter;
 }
 
 void EditRun::Idle() {
@@ -635,6 +649,7 @@ std::string EditRun::Step(const StepKind* forced) {
     messages.Clear();
     mustLeaveAt = -1;
     mustLeaveWhy.clear();
+    mustLeaveMarked.clear();
     stepFailure.clear();
     enum Kind { kEdit, kUndo, kRedo, kSave } kind = kEdit;
     const int roll = forced ? 100 : random.Below(100);
@@ -677,8 +692,8 @@ std::string EditRun::Step(const StepKind* forced) {
     if (failure.empty()) failure = LanesAsLaidOutAfresh();
     if (failure.empty()) failure = BitRowFieldChanged();
     KeepBitRowFields();
+    if (failure.empty()) failure = stepFailure;  // found within the step, before what follows
     if (failure.empty()) failure = Borne(LeftAsItMust(now));
-    if (failure.empty()) failure = stepFailure;
     if (!failure.empty()) return failure;
     if (kind == kSave) {
         file_ = viewtest::SaveDiagram(doc);

@@ -184,6 +184,10 @@ public:
     // The state the step must leave: the diagram as it was at sequence (a refusal, a dialog OK'd
     // as it opened).
     void MustLeaveAsAt(std::int32_t sequence, const std::string& why);
+    // The state a value the spreadsheet refused must leave: the diagram as at sequence, or one
+    // step more that gives the parameter named the text typed and its mark ("!" with the reason)
+    // and changes nothing else: the value in force, every edge, band and relationship stay.
+    void MustOnlyMarkAsAt(std::int32_t sequence, const std::string& parameter, const std::string& why);
     // Within a step of several edits: holds what was asked so far by MustLeaveAsAt, before the
     // next edit.
     void HoldToMustLeave();
@@ -211,6 +215,10 @@ private:
 
     // ---- checks (random_edit_checks.cpp) ----
     std::string Explain(const std::vector<char>& now, const std::vector<char>& expected);
+    // The fields of a saved diagram, read back (the file kept as name in the run's folder).
+    design_fields::Fields FieldsOf(const std::vector<char>& bytes, const char* name);
+    // "" when now differs from the state at sequence only by the text and mark of parameter.
+    std::string OnlyMarked(const std::vector<char>& now, std::int32_t sequence, const std::string& parameter);
     // The diagram agrees with itself, asked of a document read from its save.
     std::string Whole(const fs::path& saved, const std::vector<char>& now);
     std::string LanesAsLaidOutAfresh();
@@ -234,6 +242,7 @@ private:
     std::map<std::string, design_fields::Fields> bitRows;  // each bit row's own fields, as last seen
     std::int32_t mustLeaveAt = -1;                     // the step must leave the diagram as at this place
     std::string mustLeaveWhy;
+    std::string mustLeaveMarked;                       // the parameter a refused value may mark, if any
     std::string stepFailure;                           // what a check within the step found
     // "" when the diagram (saved as now) is as MustLeaveAsAt asked; the ask is then done.
     std::string LeftAsItMust(const std::vector<char>& now);

@@ -1137,11 +1137,13 @@ std::string PrintOptions(EditRun& r) {
 
 // ---- the parameters spreadsheet ----
 
-// A value the spreadsheet marks "!" (a relationship it would break) is refused: the diagram
-// stays as it was. (Until the spreadsheet keeps it out of the diagram, a known fault.)
+// A value the spreadsheet marks "!" (a relationship it would break) is refused: the parameter
+// keeps the text typed and the mark, in a step of its own, and nothing else changes. (Until the
+// spreadsheet keeps it out of the diagram, a known fault.)
 void RefusedInSheet(EditRun& r, CVarView& sheet, int row, std::int32_t sequence) {
     if (!kRefusedValuesMended || row >= sheet.Grid().GetRowCount()) return;
-    if (sheet.Grid().Cell(row, param_grid::kFlag).text == "!") r.MustLeaveAsAt(sequence, "a value the spreadsheet marked '!'");
+    if (sheet.Grid().Cell(row, param_grid::kFlag).text == "!")
+        r.MustOnlyMarkAsAt(sequence, sheet.Grid().Cell(row, param_grid::kVariable).text, "a value the spreadsheet marked '!'");
 }
 
 // The parameter a delay's value names, typed another value in the parameters spreadsheet.
