@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/bus_values.h"
 #include "document/commit.h"
 #include "document/delay_network.h"
 #include "document/delay_obstacle.h"
@@ -422,9 +423,13 @@ void DelayPropagation::ApplyMove(const DelayMove& m, ListHeader** changed) {
     const std::int32_t t = m.t;
     const double s = m.s;
     // Apply mode keeps what check mode guards: locked and clock edges stay, no duration goes
-    // below zero, and the initial transition never moves.
+    // below zero, and the initial transition never moves. A bit row shows its bus's records: one
+    // of its states closed up would merge its two transitions into one of the bus, whose record
+    // between them would be lost, and the value it was given with it.
+    const double shortest = m.moves && w->bitRow ? kBusEdgeMerge : 0.0;
     bool refused = (m.moves && (w->locked || (f && f->locked) || w->kind == kKindClock || !b)) ||
-                   (b && b->duration + s < 0.0) || (f && f->duration - s < 0.0);
+                   (b && b->duration + s < 0.0) || (f && f->duration - s < 0.0) ||
+                   (shortest > 0.0 && ((b && b->duration + s <= shortest) || (f && f->duration - s <= shortest)));
     if (refused) {
         NoteSkippedDelay(m.r);
         return;

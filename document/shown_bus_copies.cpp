@@ -159,7 +159,13 @@ bool ShownBusCopies::Restore(CTimingDoc& doc) const {
 }
 
 void ShownBusRecorder::BeforeChange(const Waveform* row) {
-    if (m_all || !InShownBus(row) || m_copied.count(row)) return;
+    if (m_all || !row || m_copied.count(row)) return;
+    // A bus the step finds condensed shows no bit rows to put back: one it goes on to show is
+    // not copied as it then stands, which its undo would show again.
+    if (!InShownBus(row)) {
+        if (row->kind == kKindBus) m_copied.insert(row);
+        return;
+    }
     CopyBuses(row);
 }
 

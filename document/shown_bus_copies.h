@@ -80,6 +80,6 @@ private:
 
     CTimingDoc& m_doc;
     std::shared_ptr<ShownBusCopies> m_copies;
-    std::unordered_set<const Waveform*> m_copied;  // the rows of every bus copied
+    std::unordered_set<const Waveform*> m_copied;  // the rows of every bus copied, and buses found condensed
     bool m_all = false;
 };

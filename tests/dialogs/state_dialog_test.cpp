@@ -156,4 +156,22 @@ TEST_F(StateDialog, OnAClockOnlyDashedAndTheButtonsWork) {
     });
     EditStateProperties(doc, clock, 0);
 }
+
+// The context menu's Appearance on a bit row's state picks a label the bus decides, through the
+// State dialog's OK: it records nothing, and nor does Dashed given with it.
+TEST_F(StateDialog, AppearanceOnABitRowRecordsNothing) {
+    WriteEdgesByHand([&] { AppendExpandedBus(doc, "D[1:0]", 1, {{kStateValid, 10}, {kStateValid, 20}}, 1); });
+    Waveform* bit = static_cast<Waveform*>(FindWaveformByName("D_0", doc.m_waveforms)->item);
+    const auto before = DesignBytes(doc);
+    for (const bool dashed : {false, true}) {
+        StatePropFields f;
+        f.m_labelTypes = StateLabelChoices(false);
+        FillStatePropDlg(doc, bit, 0, f);
+        f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(kLabelIncrement);
+        if (dashed) f.m_dashed = !f.m_dashed;
+        ApplyToState(doc, f);
+        EXPECT_EQ(UndoText(), "(none)") << dashed;
+        EXPECT_TRUE(DesignBytes(doc) == before) << dashed;
+    }
+}
 }  // namespace

@@ -277,6 +277,13 @@ const BusCase kBusCases[] = {
          EXPECT_DOUBLE_EQ(t.At(t.bus, 1), 18);
          for (const char* bit : {"D_0", "D_1", "D_2", "D_3"}) EXPECT_DOUBLE_EQ(t.At(t.BitRow(bit), 1), 18) << bit;
      }},
+    // The bus found condensed and shown: undo condenses it again, its bit rows gone with it.
+    {"Edit Signal 'D[3:0]'", [](BusActions& t) { EditBus(t, [](Waveform* w) { w->condensed = 0; }); },
+     [](BusActions& t) {
+         t.d.Buses().RemoveBusBitRows(t.d.FindWaveformNode("D[3:0]"));
+         t.bus->condensed = 1;
+     },
+     false},
 };
 
 class EveryBusAction : public BusActions, public ::testing::WithParamInterface<BusCase> {
@@ -633,6 +640,53 @@ TEST_F(BusActions, ADelayFromABitRowFollowsTheBusMovingIt) {
         d.History().Redo();
         EXPECT_TRUE(Snapshot() == moved) << c.path << ": redo did not move it again";
         d.History().Undo();
+    }
+}
+
+// A delay inserted that would move a delay's start on a bit row onto the row's next or previous
+// transition is refused: the bus would lose the record between them, and with it the value it
+// was given. One that moves the start short of it splits the bus's record, which keeps its value.
+TEST_F(BusActions, ADelayThatWouldCloseABitRowsStateIsRefused) {
+    // D_0 falls at 10 (5 to 6) and turns invalid at 30; c's transitions are at 10, 13 and 33.
+    const struct {
+        const char* name;
+        std::int32_t fromBit;      // the transition of D_0 that a's rise at 60 follows
+        const char* fromBitValue;  // holding as the fixture stands
+        std::int32_t fromC;        // the inserted delay, from c to a's rise at 60
+        const char* value;
+        double bitMovedTo;  // 0: refused
+    } cases[] = {
+        {"onto the next transition", 1, "50", 5, "47", 0},
+        {"onto the previous transition", 3, "30", 1, "30", 0},
+        {"short of the next transition", 1, "50", 5, "37", 20},
+    };
+    for (const auto& c : cases) {
+        Relationship* fromBit = AddDelay("FromBit", "D_0", c.fromBit, "a", 5, c.fromBitValue);
+        ASSERT_TRUE(BrokenDelays().empty()) << c.name;
+        const auto before = Snapshot();
+        ScopedMessageCapture messages;
+        const bool inserted = d.Edits().InsertRelationship(MakeRelationship("New", kRelDelay, "c", c.fromC, "a", 5, c.value));
+        EXPECT_EQ(inserted, c.bitMovedTo != 0) << c.name;
+        if (!inserted) {
+            EXPECT_EQ(messages.Texts().size(), 1u) << c.name;
+            EXPECT_TRUE(Snapshot() == before) << c.name << ": the refused delay left the diagram changed";
+        } else {
+            EXPECT_DOUBLE_EQ(At(BitRow("D_0"), fromBit->startEdge), c.bitMovedTo) << c.name;
+            EXPECT_TRUE(BrokenDelays().empty()) << c.name;
+            // Bits 3..0 of 6 with bit 0 still high until D_0 falls: 7, then 6 as it was given.
+            std::vector<std::string> values;
+            for (const Edge* e : SItems<const Edge>(bus->edges)) values.push_back(e->ValueExpr() ? e->ValueExpr() : "");
+            EXPECT_EQ(values.size(), 4u) << c.name;
+            if (values.size() == 4u) EXPECT_EQ(values[2], "6") << c.name;
+            EXPECT_DOUBLE_EQ(At(bus, 3), c.bitMovedTo) << c.name;
+            EXPECT_DOUBLE_EQ(At(bus, 5), 30) << c.name;
+            const SavedBuses saved = ReadSavedBuses(Snapshot());
+            for (const std::string& fault : saved.faults) ADD_FAILURE() << c.name << ": " << fault;
+            d.History().Undo();
+            EXPECT_TRUE(Snapshot() == before) << c.name << ": undo did not give the diagram back";
+        }
+        EXPECT_TRUE(ReferencesNamingNothing(doc).empty()) << c.name;
+        ListRemove(d.m_relationships, FindRelationshipByName("FromBit", d.m_relationships), FreeRelationship);
     }
 }
 
