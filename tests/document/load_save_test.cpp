@@ -563,6 +563,39 @@ TEST_F(LoadSave, OldRelationshipValuesBecomeParameters) {
     EXPECT_NE(FindParameterByName(r2->valueExpr, doc.m_parameters), nullptr);
 }
 
+// Many old values over a parameter: the lookups' index is built a few times, not once per value;
+// a value naming a parameter the conversion makes reads once that parameter stands.
+TEST_F(LoadSave, ManyOldValuesConvertWithoutRebuildingTheLookupsEachTime) {
+    CTimingDoc doc;
+    doc.m_relationships = ListCreate();
+    doc.m_parameters = ListCreate();
+    for (int i = 0; i < 100; ++i) {
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(("t" + std::to_string(i)).c_str());
+        p->expression = CopyHeapText("5");
+        p->minimum = p->maximum = 5;
+        p->valueValid = 1;
+        DListAppend(doc.m_parameters, p);
+    }
+    const int count = 2000;
+    for (int i = 0; i < count; ++i) {
+        Relationship* r = NewRelationship();
+        CopyName(r->name, ("Delay" + std::to_string(i)).c_str());
+        r->valueExpr = CopyHeapText(i == 0 ? "Delay1+1" : "t7*2");
+        ListAppend(doc.m_relationships, r);
+    }
+    const std::uint64_t builds = ParameterIndexBuilds();
+    doc.Files().ConvertOldDesign();
+    EXPECT_LE(ParameterIndexBuilds() - builds, 3u);
+    ASSERT_EQ(ListCount(doc.m_parameters), 100 + count);
+    const auto* first = static_cast<const Parameter*>(FindParameterByName("Delay0", doc.m_parameters)->item);
+    EXPECT_EQ(first->valueValid, 1) << "a value over a parameter made in the same conversion";
+    EXPECT_DOUBLE_EQ(first->minimum, 11.0);
+    const auto* last = static_cast<const Parameter*>(FindParameterByName("Delay1999", doc.m_parameters)->item);
+    EXPECT_EQ(last->valueValid, 1);
+    EXPECT_DOUBLE_EQ(last->minimum, 10.0);
+}
+
 TEST_F(LoadSave, OldFixedLanesHoldingARowPositionNameTheRow) {
     CTimingDoc doc;
     AddSignal(doc, "top");
