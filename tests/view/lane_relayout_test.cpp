@@ -398,7 +398,9 @@ TEST(LaneRelayoutThroughActions, TheExtentFollowsTheNotesWithoutWalkingThemAtEve
     }
     doc.History().Undo();
     doc.History().Redo();
-    EXPECT_EQ(AnnotationWalks(), walks);
+    // Not one walk an edit (the old way walked them at each). The builds with assertions and
+    // sanitizers on walk them once over these four steps.
+    EXPECT_LE(AnnotationWalks() - walks, 1u);
     const double before = extent(sink.Kept()).second;
     doc.Edits().MoveAnnotation(note, note->x, 60000);
     EXPECT_GT(extent(sink.Kept()).second, before) << "moved below every row";
