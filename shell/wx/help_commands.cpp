@@ -52,7 +52,7 @@ public:
         const WhatsThisClick click = DecideWhatsThisClick(ToolBarButtonAt(point), pane != nullptr);
         if (pane) {
             view::ViewInteraction& core = pane->GetInteraction();
-            if (click.abortToolStep) core.EndTool();
+            if (click.abortToolStep) core.AbortToolStep(true);
             if (click.eraseHoverInfo) core.EraseHoverInfo();
             if (click.showHoverInfo) {
                 // The strip of the object under the click, when the click was on the diagram.

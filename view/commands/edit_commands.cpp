@@ -107,7 +107,7 @@ bool EditCommands::OnCommand(int id) {
         case edit_cmd::kLockWaveform: LockOrHide(true); return true;
         case edit_cmd::kHide: LockOrHide(false); return true;
         case edit_cmd::kDelete:
-            if (!m_interaction.EditorOpen()) DeleteSelectedItems();
+            if (!(m_interaction.NameEditOpen() || m_interaction.TextEditOpen())) DeleteSelectedItems();
             return true;
         case edit_cmd::kProperties: {
             const PropertyTarget target = SelectedPropertyTarget(m_view.Selection());
@@ -142,7 +142,7 @@ bool EditCommands::OnUpdateCommand(int id, CommandState& state) const {
         case edit_cmd::kDelete:
             // While a name or a text is typed in place, Delete belongs to the editor.
             // Greyed too when only what it leaves alone (edges, breaks, graduations) is selected.
-            state.enabled = !m_interaction.EditorOpen() && CanDelete();
+            state.enabled = !(m_interaction.NameEditOpen() || m_interaction.TextEditOpen()) && CanDelete();
             return true;
         case edit_cmd::kProperties:
             state.enabled = m_interaction.Mode() == ToolPointer &&

@@ -85,7 +85,7 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
 bool ViewInteraction::OnCommand(int id) {
     EndGesture();  // the command takes the diagram as recorded
     switch (id) {
-        case view_cmd::kPointer: EndTool(); return true;
+        case view_cmd::kPointer: AbortToolStep(true); return true;
         default:
             if (m_navigation.OnCommand(id) || OnToolCommand(id) || m_edit->OnCommand(id)) return true;
             // Pasted annotations and drawings land where the mouse last was in the diagram.

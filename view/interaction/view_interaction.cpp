@@ -99,7 +99,7 @@ void ViewInteraction::OnDocumentChanged() {
 
 // ---- tool steps ----
 
-void ViewInteraction::AbortToolStep() {
+void ViewInteraction::AbortToolStep(bool wholeTool) {
     const ToolMode mode = m_ctx.mode;
     if (m_ctx.pressState == ToolContext::Press::Held) m_ctx.pressState = ToolContext::Press::Cancelled;
     if (mode == ToolGrowRegion) m_panZoom.DropGrow();
@@ -126,11 +126,7 @@ void ViewInteraction::AbortToolStep() {
     m_ctx.ShowHint();  // no longer what the step waited for
     if (names) m_ctx.host.RepaintAll();  // the names are drawn by the paint
     else m_ctx.host.RepaintFeedback();
-}
-
-void ViewInteraction::EndTool() {
-    AbortToolStep();
-    if (m_ctx.mode != ToolPointer) AbortToolStep();
+    if (wholeTool && m_ctx.mode != ToolPointer) AbortToolStep();  // its second step's first
 }
 
 void ViewInteraction::EndToolStepForOutput() {
@@ -147,7 +143,7 @@ bool ViewInteraction::TakeToolFrom(ViewInteraction& other, bool midStep) {
     if (mode != theirs && !midStep) return false;
     const RelationTool relation = other.m_ctx.relationTool;
     const int shape = other.m_ctx.drawingShape;
-    other.EndTool();
+    other.AbortToolStep(true);
     EnterTool(mode, relation, shape);
     return true;
 }

@@ -86,10 +86,9 @@ public:
     // Enters a tool mode from a command (the relation or drawing kind for the tools that need it).
     void SetTool(ToolMode mode, RelationTool relation = RelationTool::Delay, int drawingShape = 0);
     // Escape, a lost drag: steps back (from a two-click tool's second click to its first) or
-    // returns to the pointer.
-    void AbortToolStep();
-    // The Pointer command: the tool ends, whatever step it was at.
-    void EndTool();
+    // returns to the pointer. With wholeTool (the Pointer command) the tool ends, whatever step
+    // it was at.
+    void AbortToolStep(bool wholeTool = false);
     // The button is held since a press here (a drag, or a press that may become one).
     bool GestureUnderway() const { return m_ctx.pressState == ToolContext::Press::Held; }
     // A command that reads or writes the diagram comes while the button is held: the gesture
@@ -126,7 +125,6 @@ public:
     void CommitTextEdit() { m_inPlace.CommitText(); }
     void CancelTextEdit() { m_inPlace.CancelText(); }
     bool TextEditOpen() const { return m_inPlace.TextOpen(); }
-    bool EditorOpen() const { return NameEditOpen() || TextEditOpen(); }
     // A key released in an editor: Enter commits a single-line editor (in the multi-line one it
     // is a line break), Escape cancels (the name editor leaves Escape to the view).
     void OnEditorKeyUp(InPlaceEditor which, ViewKey key);
